@@ -1,0 +1,44 @@
+#pragma once
+// The progress area of the main window as the engine sees it: captions, their visibility and
+// colour, and the two bars. The Qt window, the console host and the tests implement it.
+
+#include <string>
+
+namespace dorvalin {
+
+// The captions the engine writes, named after the window's labels.
+enum class Caption {
+  lblCopying,        // activity: "Copying: name", the summary after a run (a link to the log)
+  lblStatus,         // status: "Size: ...", "Removing additional files from target folder..."
+  lblTotalFiles,     // item counter: "5 of 120 Items"
+  lblProgress,       // per-file percentage
+  lblTimeRemaining,  // per-file time estimate
+  lblWrite,          // written bytes and files
+  lblSkip,           // skipped bytes and files
+  lblDelete,         // deleted count
+  lblDeleted,        // the "Deleted:" title beside lblDelete
+  lblPairs,          // "Pair: 2 of 5" during a batch
+};
+
+enum class Bar { shpTotal, shpProgress };
+
+// Colours the design names; everything else follows the desktop style.
+enum class CaptionColour { Normal, Link, Grey };
+
+// The bars' full scale, whatever their size on screen; the copier's 3-unit and the second pass's
+// 5-unit thresholds are in these units.
+constexpr int kBarScale = 7740;
+
+class ProgressDisplay {
+ public:
+  virtual ~ProgressDisplay() = default;
+  // `text` is UTF-8 for display; paths in it are shown, never parsed back.
+  virtual void SetCaption(Caption which, const std::string& text) = 0;
+  virtual std::string CaptionText(Caption which) const = 0;
+  virtual void SetVisible(Caption which, bool visible) = 0;
+  virtual void SetColour(Caption which, CaptionColour colour) = 0;
+  virtual int BarWidth(Bar which) const = 0;
+  virtual void SetBarWidth(Bar which, int width) = 0;
+};
+
+}  // namespace dorvalin

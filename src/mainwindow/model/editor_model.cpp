@@ -1,0 +1,1 @@
+// The widget-free state of the main window.

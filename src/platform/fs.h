@@ -1,0 +1,108 @@
+#pragma once
+// The Linux file system as the rest of Dorvalin needs it. Paths are byte strings exactly as the
+// file system gives them; nothing here follows a symbolic link unless its name says so.
+
+#include <sys/types.h>
+#include <time.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace dorvalin::platform {
+
+// The path separator; a folder path ends with it.
+constexpr char kSep = '/';
+
+enum class EntryKind {
+  Missing,  // ENOENT or ENOTDIR: there is nothing at the path
+  Error,    // the path could not be examined (EACCES, ENAMETOOLONG, ELOOP, ...)
+  File,     // a regular file
+  Folder,
+  Link,     // a symbolic link (only from StatEntry)
+  Special,  // FIFO, socket, device
+};
+
+// What one lstat (or stat) tells about a path.
+struct FileStatus {
+  EntryKind kind = EntryKind::Missing;
+  int error = 0;          // errno when kind is Missing or Error
+  uint64_t size = 0;      // exact, 64-bit
+  int64_t mtimeSec = 0;   // modification time, whole seconds since the epoch (UTC)
+  timespec mtime{};       // full precision, for stamping a copy
+  timespec atime{};
+  unsigned mode = 0;      // permission bits (07777)
+  uint64_t device = 0;
+  uint64_t inode = 0;
+
+  // Returns whether something (a file, folder, link, special file) is at the path.
+  bool Exists() const { return kind != EntryKind::Missing && kind != EntryKind::Error; }
+  // Returns whether the owner's write bit is clear.
+  bool ReadOnly() const { return (mode & 0200) == 0; }
+};
+
+// lstat: never follows a link. A trailing separator is ignored, so "dir/" is the folder "dir".
+FileStatus StatEntry(const std::string& path);
+// stat: follows links; for the roots the user names.
+FileStatus StatFollow(const std::string& path);
+
+// Creates every missing folder named before the last separator of `path` (the part after it is a
+// file name and is not created). Returns whether that folder exists afterwards (following links
+// for the parts above the last one, like mkdir -p).
+bool MakeSureDirectoryPathExists(const std::string& path);
+
+// Gives `path` the modification and access times of `source`, with full precision, without
+// following a link at `path`.
+bool SetTimes(const std::string& path, const timespec& mtime, const timespec& atime);
+
+// Sets the permission bits of `path`; a link is left alone (links have no bits of their own).
+bool SetPermissions(const std::string& path, unsigned mode);
+
+// One name read from a folder.
+struct DirEntry {
+  std::string name;
+  EntryKind kind = EntryKind::File;  // File, Folder, Link or Special
+};
+
+// Lists the names in `folder` (without "." and ".."), in the order the file system returns them.
+// Uses d_type, with an lstat only where the file system does not tell. Returns false (with errno in
+// `error`) when the folder cannot be opened or read; `entries` then holds what was read.
+bool ListFolder(const std::string& folder, std::vector<DirEntry>& entries, int& error);
+
+// File handles for the block copier. Opens never follow a link and never block on a FIFO; a
+// handle is only returned for a regular file.
+struct OpenResult {
+  int fd = -1;
+  int error = 0;
+  bool ok() const { return fd >= 0; }
+};
+OpenResult OpenFileForRead(const std::string& path);
+// Opens for reading and writing, creating the file (mode 0600 until stamped) when it is missing.
+OpenResult OpenFileForWrite(const std::string& path);
+// Creates a new file that must not exist yet (O_EXCL).
+OpenResult CreateNewFile(const std::string& path, unsigned mode);
+void CloseFd(int fd);
+// Reads up to `length` bytes at `offset`, retrying short reads until the length or the end of the
+// file; returns the bytes read, or -1 on an error.
+int64_t ReadAt(int fd, void* buffer, size_t length, uint64_t offset);
+// Writes all `length` bytes at `offset`; returns false on any error (ENOSPC included).
+bool WriteAt(int fd, const void* buffer, size_t length, uint64_t offset);
+bool Truncate(int fd, uint64_t length);
+bool FlushFd(int fd);
+// Copies `length` bytes from `in` at `offset` to `out` at the same offset inside the kernel
+// (copy_file_range), falling back to read and write; returns false unless all were copied.
+bool CopyRange(int in, int out, uint64_t offset, size_t length, void* scratch);
+
+// Removes a file or link permanently. Only for Dorvalin's own partial files, never for user data.
+bool RemoveOwnFile(const std::string& path);
+
+// Renames without ever replacing an existing entry (RENAME_NOREPLACE).
+bool RenameNoReplace(const std::string& from, const std::string& to);
+
+// Makes everything written to the file system holding `path` durable (syncfs).
+bool SyncFileSystemOf(const std::string& path);
+
+// Returns the device of the file system holding `path` (following links), or 0.
+uint64_t DeviceOf(const std::string& path);
+
+}  // namespace dorvalin::platform

@@ -1,0 +1,22 @@
+#pragma once
+// Whole-entry operations: the trash, copy, move and rename. None of them ever replaces an
+// existing entry, and none deletes anything for good. Each returns whether it worked, but the
+// engine decides from what the disk shows afterwards.
+
+#include <string>
+
+namespace dorvalin::platform {
+
+// Moves a file, folder (whole) or link to the freedesktop.org trash: the home trash, or the
+// volume's .Trash-$UID, with a .trashinfo whose Path is percent-encoded (GIO's g_file_trash).
+bool MoveToTrash(const std::string& path);
+
+// Copies a file, link (as a link) or folder with everything in it, with its permission bits and
+// times, like cp -a. Each file is written under a temporary name beside its target and renamed
+// into place only when complete; an existing target is never replaced.
+bool CopyEntry(const std::string& from, const std::string& to);
+
+// Renames; across file systems copies, checks the copy and only then removes the source.
+bool MoveEntry(const std::string& from, const std::string& to);
+
+}  // namespace dorvalin::platform
