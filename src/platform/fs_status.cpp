@@ -1,0 +1,148 @@
+// Examining and stamping entries, and listing folders.
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/fs.h"
+#include "platform/fs_paths.h"
+
+namespace dorvalin::platform {
+
+namespace {
+
+EntryKind KindOfMode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::File;
+  if (S_ISDIR(mode)) return EntryKind::Folder;
+  if (S_ISLNK(mode)) return EntryKind::Link;
+  return EntryKind::Special;
+}
+
+FileStatus FromStat(const struct stat& st) {
+  FileStatus status;
+  status.kind = KindOfMode(st.st_mode);
+  status.size = static_cast<uint64_t>(st.st_size);
+  status.mtimeSec = st.st_mtim.tv_sec;
+  status.mtime = st.st_mtim;
+  status.atime = st.st_atim;
+  status.mode = st.st_mode & 07777;
+  status.device = st.st_dev;
+  status.inode = st.st_ino;
+  return status;
+}
+
+FileStatus FromError(int error) {
+  FileStatus status;
+  // Only "no such entry" means absent; anything else is a path we could not examine.
+  status.kind = (error == ENOENT || error == ENOTDIR) ? EntryKind::Missing : EntryKind::Error;
+  status.error = error;
+  return status;
+}
+
+FileStatus Examine(const std::string& path, bool follow) {
+  if (path.empty()) return FromError(ENOENT);
+  const std::string entry = detail::EntryPath(path);
+  struct stat st;
+  const int rc = follow ? stat(entry.c_str(), &st) : lstat(entry.c_str(), &st);
+  return rc == 0 ? FromStat(st) : FromError(errno);
+}
+
+bool IsFolderFollowing(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+FileStatus StatEntry(const std::string& path) { return Examine(path, false); }
+
+FileStatus StatFollow(const std::string& path) { return Examine(path, true); }
+
+bool MakeSureDirectoryPathExists(const std::string& path) {
+  const size_t last = path.rfind(kSep);
+  if (last == std::string::npos) return true;  // a bare name lives in the current folder
+  const std::string folder = path.substr(0, last);
+  if (folder.empty() || IsFolderFollowing(folder)) return true;
+  // mkdir -p: every part in turn; an existing part (or a link to a folder) is passed through.
+  for (size_t i = 1; i <= folder.size(); ++i) {
+    if (i < folder.size() && folder[i] != kSep) continue;
+    if (folder[i - 1] == kSep) continue;  // doubled separator
+    const std::string part = folder.substr(0, i);
+    mkdir(part.c_str(), 0777);  // the last look below decides
+  }
+  return IsFolderFollowing(folder);
+}
+
+bool SetTimes(const std::string& path, const timespec& mtime, const timespec& atime) {
+  const timespec times[2] = {atime, mtime};
+  const std::string entry = detail::EntryPath(path);
+  return utimensat(AT_FDCWD, entry.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool SetPermissions(const std::string& path, unsigned mode) {
+  const std::string entry = detail::EntryPath(path);
+  if (fchmodat(AT_FDCWD, entry.c_str(), mode & 07777, AT_SYMLINK_NOFOLLOW) == 0) return true;
+  if (errno != EOPNOTSUPP && errno != ENOTSUP) return false;
+  // The C library refuses links here, and also any entry when /proc is not mounted.
+  struct stat st;
+  if (lstat(entry.c_str(), &st) != 0) return false;
+  if (S_ISLNK(st.st_mode)) return true;  // links have no bits of their own
+  const int fd = open(entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  const bool ok = fchmod(fd, mode & 07777) == 0;
+  close(fd);
+  return ok;
+}
+
+bool ListFolder(const std::string& folder, std::vector<DirEntry>& entries, int& error) {
+  entries.clear();
+  error = 0;
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) {
+    error = errno;
+    return false;
+  }
+  const int dirFd = dirfd(dir);
+  for (;;) {
+    errno = 0;
+    const dirent* e = readdir(dir);
+    if (!e) {
+      if (errno != 0 && error == 0) error = errno;
+      break;
+    }
+    const char* name = e->d_name;
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+    DirEntry entry;
+    entry.name = name;
+    switch (e->d_type) {
+      case DT_REG: entry.kind = EntryKind::File; break;
+      case DT_DIR: entry.kind = EntryKind::Folder; break;
+      case DT_LNK: entry.kind = EntryKind::Link; break;
+      case DT_UNKNOWN: {
+        struct stat st;
+        if (fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+          if (errno == ENOENT) continue;  // removed while we read
+          // An entry we cannot tell is not left out silently: the folder counts as unreadable.
+          if (error == 0) error = errno;
+          continue;
+        }
+        entry.kind = KindOfMode(st.st_mode);
+        break;
+      }
+      default: entry.kind = EntryKind::Special; break;
+    }
+    entries.push_back(std::move(entry));
+  }
+  closedir(dir);
+  return error == 0;
+}
+
+uint64_t DeviceOf(const std::string& path) {
+  struct stat st;
+  if (path.empty() || stat(path.c_str(), &st) != 0) return 0;
+  return st.st_dev;
+}
+
+}  // namespace dorvalin::platform
