@@ -1,0 +1,33 @@
+#pragma once
+// One engine: the run state with the job, display and host it works for. Every engine function
+// takes it, so a window, the console host and a test each drive their own.
+
+#include <string>
+
+#include "engine/job_model.h"
+#include "engine/link_guard.h"
+#include "engine/progress_display.h"
+#include "engine/run_host.h"
+#include "engine/run_state.h"
+#include "storage/action_log.h"
+
+namespace dorvalin {
+
+struct Engine {
+  Engine(CurrentJob& job, ProgressDisplay& progress, RunHost& host)
+      : job(job), progress(progress), host(host) {}
+
+  CurrentJob& job;
+  ProgressDisplay& progress;
+  RunHost& host;
+  RunState state;
+  ActionLog log;
+  LinkGuard linkGuard;
+  // "Dorvalin 1.0": the start line and the boxes.
+  std::string title;
+};
+
+// The window title: the product name and the version as major.minor.
+std::string ProgramTitle();
+
+}  // namespace dorvalin

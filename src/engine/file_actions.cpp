@@ -1,0 +1,239 @@
+#include "engine/file_actions.h"
+
+#include "engine/engine.h"
+#include "engine/path_helpers.h"
+#include "engine/report_vocabulary.h"
+#include "engine/run_frame.h"
+#include "engine/shell_file_operations.h"
+#include "platform/fs.h"
+#include "storage/file_access.h"
+#include "storage/file_copier.h"
+
+namespace dorvalin {
+
+namespace {
+
+using platform::FileStatus;
+
+// The root a path lies under, for the link check.
+const std::string& RootOf(const Engine& e, const std::string& path) {
+  const std::string& t = e.state.TargetFolder;
+  return (!t.empty() && path.compare(0, t.size(), t) == 0) ? t : e.state.SourceFolder;
+}
+
+bool SafeToWrite(Engine& e, const std::string& path) {
+  return e.linkGuard.FolderIsSafe(RootOf(e, path), path);
+}
+
+void MakeWritable(const std::string& path) {
+  FileStatus st = platform::StatEntry(path);
+  if (st.Exists()) platform::SetPermissions(path, st.mode | 0200);
+}
+
+bool IsReadOnly(const std::string& path) {
+  FileStatus st = platform::StatEntry(path);
+  return st.Exists() && st.kind != platform::EntryKind::Link && st.ReadOnly();
+}
+
+// Deletes an existing target before a replacing copy or move, under the read-only rules.
+// Returns false when the action must end here.
+bool DeleteTargetForReplace(Engine& e, const std::string& target) {
+  if (e.job.ReadOnly()) {
+    MakeWritable(target);
+  } else if (IsReadOnly(target)) {
+    AddReportLine(e, report::ReadOnlyDelete(e.state.DELETELABEL, target, false));
+    return false;
+  }
+  DeleteAndReport(e, target);
+  return true;
+}
+
+void CopyTo(Engine& e, const std::string& source, const std::string& target) {
+  if (SafeToWrite(e, target)) ShellCopy(source, target, kFlagsCopyMove);
+  if (FileExists(target)) ReportCopied(e, source, target);
+  else AddReportLine(e, report::CopyFailed(target, source));
+}
+
+// Moves under the read-only rules; `target` is the final name.
+void MoveTo(Engine& e, const std::string& source, const std::string& target) {
+  const FileStatus before = platform::StatEntry(source);
+  const bool readOnly = before.kind != platform::EntryKind::Link && before.ReadOnly();
+  if (readOnly && !e.job.ReadOnly()) {
+    AddReportLine(e, report::ReadOnlyMove(source));
+    return;
+  }
+  if (readOnly) platform::SetPermissions(source, before.mode | 0200);
+  if (SafeToWrite(e, target) && SafeToWrite(e, source)) ShellMove(source, target, kFlagsCopyMove);
+  if (FileExists(target) && !FileExists(source)) {
+    if (readOnly) platform::SetPermissions(target, before.mode);
+    ReportMoved(e, source, target);
+  } else {
+    AddReportLine(e, report::MoveFailed(source, target));
+  }
+  if (readOnly && FileExists(source)) platform::SetPermissions(source, before.mode);
+}
+
+void DoCopy(Engine& e, const std::string& source, const std::string& target) {
+  if (!FileExists(source) || CompareFiles(e, source, target) != CompareOutcome::ReplaceTarget)
+    return;
+  const std::string unique = GetUniqueName(target);
+  if (e.state.PreviewMode) {
+    AddReportLine(e, report::Copy(e.state.COPYLABEL, unique, source, true));
+    return;
+  }
+  CopyTo(e, source, unique);
+}
+
+void DoCopyReplace(Engine& e, const std::string& source, const std::string& target) {
+  if (!FileExists(source)) return;
+  if (FileExists(target)) {
+    if (CompareFiles(e, source, target) != CompareOutcome::ReplaceTarget) return;
+    if (e.state.PreviewMode) {
+      AddReportLine(e, report::Delete(e.state.DELETELABEL, target, true));
+    } else if (!DeleteTargetForReplace(e, target) || FileExists(target)) {
+      return;  // a target that is still there is never replaced outside the trash
+    }
+  }
+  if (e.state.PreviewMode) {
+    AddReportLine(e, report::Copy(e.state.COPYLABEL, target, source, true));
+    return;
+  }
+  CopyTo(e, source, target);
+}
+
+void DoMove(Engine& e, const std::string& source, const std::string& target) {
+  if (!FileExists(source)) return;
+  const CompareOutcome outcome = CompareFiles(e, source, target);
+  if (e.state.PreviewMode) {
+    AddReportLine(e, report::Move(e.state.MOVELABEL, source, GetUniqueName(target), true));
+  } else if (outcome == CompareOutcome::SameFile) {
+    MakeWritable(source);
+    DeleteAndReport(e, source);
+  } else {
+    MoveTo(e, source, GetUniqueName(target));
+  }
+}
+
+void DoMoveReplace(Engine& e, const std::string& source, const std::string& target) {
+  if (!FileExists(source)) return;
+  if (FileExists(target)) {
+    const CompareOutcome outcome = CompareFiles(e, source, target);
+    if (outcome == CompareOutcome::KeepTarget) {
+      AddReportLine(e, report::Newer(target, source));
+      return;
+    }
+    if (e.state.PreviewMode) {
+      AddReportLine(e, report::Delete(e.state.DELETELABEL, target, true));
+    } else if (outcome == CompareOutcome::SameFile) {
+      MakeWritable(source);
+      DeleteAndReport(e, source);
+      return;
+    } else if (!DeleteTargetForReplace(e, target)) {
+      return;
+    }
+  }
+  if (e.state.PreviewMode) {
+    AddReportLine(e, report::Move(e.state.MOVELABEL, source, target, true));
+    return;
+  }
+  if (FileExists(target)) return;
+  MoveTo(e, source, target);
+}
+
+void DoRename(Engine& e, const std::string& source, const std::string& target) {
+  if (!FileExists(source)) return;
+  const std::string unique = GetUniqueName(target);
+  if (e.state.PreviewMode) {
+    AddReportLine(e, report::Rename(true, source, unique, true));
+    return;
+  }
+  if (SafeToWrite(e, unique) && SafeToWrite(e, source)) ShellRename(source, unique);
+  if (FileExists(unique) && !FileExists(source)) {
+    AddReportLine(e, report::Rename(false, source, unique, false));
+  } else {
+    AddReportLine(e, report::RenameFailed(source, unique));
+  }
+}
+
+void DoDelete(Engine& e, const std::string& entry) {
+  const bool folder = EndsWithSep(entry);
+  const std::string path = folder ? StripSep(entry) : entry;
+  const bool exists = folder ? IsFolder(path) : FileExists(path);
+  if (!exists) {
+    AddReportLine(e, report::Delete(e.state.DELETELABEL, path, false));
+    CountDeleted(e);  // gone with its folder earlier in this run
+  } else if (e.state.PreviewMode) {
+    AddReportLine(e, report::Delete(e.state.DELETELABEL, path, true));
+  } else if (e.job.ReadOnly()) {
+    MakeWritable(path);
+    DeleteAndReport(e, path);
+  } else if (IsReadOnly(path)) {
+    AddReportLine(e, report::ReadOnlyDelete(e.state.DELETELABEL, path, false));
+  } else {
+    DeleteAndReport(e, path);
+  }
+}
+
+}  // namespace
+
+CompareOutcome CompareFiles(Engine& e, const std::string& source, const std::string& target) {
+  if (GetFileName(source) != GetFileName(target)) return CompareOutcome::ReplaceTarget;
+  const FileStatus s = platform::StatEntry(source);
+  const FileStatus t = platform::StatEntry(target);
+  if (!s.Exists() || !t.Exists()) return CompareOutcome::ReplaceTarget;
+  if (s.size == t.size && s.mtimeSec == t.mtimeSec) {
+    AddSkippedBytes(e, s.size);
+    return CompareOutcome::SameFile;
+  }
+  if (e.job.NoDateCompare()) return CompareOutcome::KeepTarget;
+  if (e.job.UpdateByDate() && t.mtimeSec > s.mtimeSec) return CompareOutcome::KeepTarget;
+  return CompareOutcome::ReplaceTarget;
+}
+
+void DoAction(Engine& e, const std::string& source, const std::string& target, bool logFullPath,
+              int action) {
+  if (action == kCurrentAction) action = e.job.Action();
+  switch (action) {
+    case kPublish:
+    case kUpdate:
+    case kSync:
+    case kRefresh:
+      return CopyFileBlocks(e, source, target, logFullPath);
+    case kCopy:
+      return DoCopy(e, source, target);
+    case kCopyReplace:
+      return DoCopyReplace(e, source, target);
+    case kMove:
+      return DoMove(e, source, target);
+    case kMoveReplace:
+      return DoMoveReplace(e, source, target);
+    case kRename:
+      return DoRename(e, source, target);
+    case kDelete:
+      return DoDelete(e, source);
+    default:
+      return;
+  }
+}
+
+void DeleteAndReport(Engine& e, const std::string& path) {
+  if (SafeToWrite(e, path)) ShellDelete(path, kFlagsDelete);
+  if (FileExists(path)) {
+    AddReportLine(e, report::DeleteFailed(path));
+  } else {
+    CountDeleted(e);
+    AddReportLine(e, report::Delete(e.state.DELETELABEL, path, false));
+  }
+}
+
+void ReportCopied(Engine& e, const std::string& source, const std::string& target) {
+  AddReportLine(e, report::Copy(e.state.COPYLABEL, target, source, false));
+  AddWrittenFile(e, FileSize(source));
+}
+
+void ReportMoved(Engine& e, const std::string& source, const std::string& target) {
+  AddReportLine(e, report::Move(e.state.MOVELABEL, source, target, false));
+  AddWrittenFile(e, FileSize(target));
+}
+
+}  // namespace dorvalin

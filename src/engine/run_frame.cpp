@@ -1,0 +1,146 @@
+#include "engine/run_frame.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <set>
+
+#include "engine/engine.h"
+#include "engine/path_helpers.h"
+#include "engine/report_vocabulary.h"
+#include "platform/fs.h"
+#include "version.h"
+
+namespace dorvalin {
+
+std::string ProgramTitle() { return std::string("Dorvalin ") + DORVALIN_VERSION_TEXT; }
+
+std::string NowText() {
+  return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+}
+
+std::string GetFileWord(int64_t count) { return count == 1 ? " File" : " Files"; }
+
+namespace {
+
+void SetVerbs(RunState& state, bool preview) {
+  state.COPYLABEL = preview ? "Copy: " : "Copied: ";
+  state.MOVELABEL = preview ? "Move: " : "Moved: ";
+  state.UPDATELABEL = preview ? "Update: " : "Updated: ";
+  state.DELETELABEL = preview ? "Delete: " : "Deleted: ";
+}
+
+void ResetCounters(Engine& engine) {
+  RunState& s = engine.state;
+  s.SkippedBytes = s.WrittenBytes = 0;
+  s.DeletedCount = s.CopiedCount = s.SkippedCount = 0;
+  s.FailureCount = 0;
+  s.UnflushedTargets.clear();
+  s.LastUnflushed.clear();
+  engine.progress.SetVisible(Caption::lblDeleted, false);
+  engine.progress.SetVisible(Caption::lblDelete, false);
+}
+
+void RefreshWritten(Engine& engine) {
+  const RunState& s = engine.state;
+  engine.progress.SetCaption(Caption::lblWrite, FormatSize(double(s.WrittenBytes)) + "  " +
+                                                    std::to_string(s.CopiedCount) +
+                                                    GetFileWord(s.CopiedCount));
+}
+
+// New files are not flushed one by one; one syncfs per target file system before "Done." makes
+// everything the run wrote durable.
+void MakeWritesDurable(Engine& engine) {
+  std::set<uint64_t> synced;
+  for (const std::string& folder : engine.state.UnflushedTargets) {
+    if (synced.insert(platform::DeviceOf(folder)).second)
+      (void)platform::SyncFileSystemOf(folder);
+  }
+  engine.state.UnflushedTargets.clear();
+  engine.state.LastUnflushed.clear();
+}
+
+void ShowSummaryCaption(Engine& engine) {
+  bool grey = false;
+  std::string caption = SummaryCaption(engine.state.CopiedCount, engine.state.DeletedCount, &grey);
+  engine.progress.SetCaption(Caption::lblCopying, caption);
+  engine.progress.SetColour(Caption::lblCopying, grey ? CaptionColour::Grey : CaptionColour::Link);
+  engine.progress.SetVisible(Caption::lblCopying, true);
+}
+
+}  // namespace
+
+void InitSyncFiles(Engine& engine) {
+  StopRequested = false;
+  engine.host.StartElapsedTimer();
+  engine.host.SetRunCaption("Stop");
+  engine.progress.SetColour(Caption::lblCopying, CaptionColour::Normal);
+  ResetCounters(engine);
+  const bool preview = engine.state.PreviewMode;
+  engine.state.PreviewWindow = preview;
+  if (preview) engine.host.CreatePreviewList();
+  SetVerbs(engine.state, preview);
+  engine.host.ClearProgress();
+  engine.host.EnableControls(false);
+  if (engine.title.empty()) engine.title = ProgramTitle();
+  AddReportLine(engine, report::Start(engine.title, NowText()));
+}
+
+void FinishSyncFiles(Engine& engine) {
+  MakeWritesDurable(engine);
+  engine.host.StopElapsedTimer();
+  engine.host.SetRunCaption("Run >");
+  engine.progress.SetCaption(Caption::lblStatus, "");
+  engine.host.EnableControls(true);
+  const RunState& s = engine.state;
+  AddReportLine(engine, report::Summary(FormatSize(double(s.WrittenBytes)), s.CopiedCount,
+                                        s.DeletedCount, NowText()));
+  engine.log.Close();
+  engine.progress.SetColour(Caption::lblCopying, CaptionColour::Link);
+  if (s.PreviewMode && s.PreviewWindow) {
+    engine.host.ShowPreviewList();
+    engine.state.PreviewWindow = false;
+  } else if (!s.PreviewMode) {
+    ShowSummaryCaption(engine);
+  }
+  engine.host.FocusSource();
+}
+
+std::string SummaryCaption(int32_t copied, int32_t deleted, bool* grey) {
+  *grey = false;
+  std::string copiedText = std::to_string(copied) + GetFileWord(copied) + " Copied";
+  std::string removedText = std::to_string(deleted) + GetFileWord(deleted) + " Removed";
+  if (copied >= 1 && deleted >= 1) return copiedText + ", " + removedText;
+  if (copied >= 1) return copiedText;
+  if (deleted >= 1) return removedText;
+  *grey = true;
+  return "View Log - 0 Copied/Removed";
+}
+
+void AddSkippedBytes(Engine& engine, uint64_t bytes) {
+  RunState& s = engine.state;
+  s.SkippedBytes += bytes;
+  engine.progress.SetCaption(Caption::lblSkip, FormatSize(double(s.SkippedBytes)) + "  " +
+                                                   std::to_string(s.SkippedCount) +
+                                                   GetFileWord(s.SkippedCount));
+}
+
+void AddWrittenFile(Engine& engine, uint64_t bytes) {
+  engine.state.WrittenBytes += bytes;
+  ++engine.state.CopiedCount;
+  RefreshWritten(engine);
+}
+
+void AddWrittenBytes(Engine& engine, uint64_t bytes) {
+  engine.state.WrittenBytes += bytes;
+  RefreshWritten(engine);
+}
+
+void CountDeleted(Engine& engine) {
+  ++engine.state.DeletedCount;
+  engine.progress.SetCaption(Caption::lblDelete, std::to_string(engine.state.DeletedCount) +
+                                                     GetFileWord(engine.state.DeletedCount));
+  engine.progress.SetVisible(Caption::lblDeleted, true);
+  engine.progress.SetVisible(Caption::lblDelete, true);
+}
+
+}  // namespace dorvalin

@@ -1,0 +1,48 @@
+#pragma once
+// The state of the run in hand: verbs, counters, roots and options. One run at a time.
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace dorvalin {
+
+struct RunState {
+  std::string SourceFolder;  // source root of the pair, with its separator
+  std::string TargetFolder;  // target root of the pair, with its separator
+  bool PreviewMode = false;
+  bool CompareAll = false;
+  bool ExtendedMode = true;
+
+  // Report verbs: the preview's "Copy: " or the run's "Copied: " and so on.
+  std::string COPYLABEL = "Copied: ";
+  std::string MOVELABEL = "Moved: ";
+  std::string UPDATELABEL = "Updated: ";
+  std::string DELETELABEL = "Deleted: ";
+
+  // Byte counts are exact integers.
+  uint64_t SkippedBytes = 0;
+  uint64_t WrittenBytes = 0;
+  int32_t DeletedCount = 0;
+  int32_t CopiedCount = 0;
+  int32_t SkippedCount = 0;
+
+  // Whether a preview list collects this run's reports.
+  bool PreviewWindow = false;
+  // Failure, refusal and error lines written in this run (the exit status of runs without a
+  // window is 1 when there is any).
+  int32_t FailureCount = 0;
+  // Folders that received new files that were not flushed one by one; the run makes their file
+  // systems durable before its summary line.
+  std::set<std::string> UnflushedTargets;
+  std::string LastUnflushed;
+};
+
+// Notes a folder that received a new, unflushed file.
+inline void NoteUnflushed(RunState& state, const std::string& folder) {
+  if (folder == state.LastUnflushed) return;
+  state.LastUnflushed = folder;
+  state.UnflushedTargets.insert(folder);
+}
+
+}  // namespace dorvalin

@@ -1,0 +1,114 @@
+#include "engine/second_pass.h"
+
+#include "engine/engine.h"
+#include "engine/file_actions.h"
+#include "engine/folder_scan.h"
+#include "engine/path_helpers.h"
+#include "engine/report_vocabulary.h"
+#include "engine/run_frame.h"
+#include "engine/shell_file_operations.h"
+#include "engine/sync_progress.h"
+#include "platform/fs.h"
+#include "storage/file_access.h"
+#include "storage/file_copier.h"
+
+namespace dorvalin {
+
+namespace {
+
+bool UnderAny(const std::string& path, const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders)
+    if (path.compare(0, folder.size(), folder) == 0) return true;
+  return false;
+}
+
+bool IsReadOnlyEntry(const std::string& path) {
+  platform::FileStatus st = platform::StatEntry(path);
+  return st.Exists() && st.kind != platform::EntryKind::Link && st.ReadOnly();
+}
+
+void RefreshFile(Engine& e, const std::string& entry) {
+  const std::string& verb = e.state.DELETELABEL;
+  if (e.state.PreviewMode) return AddReportLine(e, report::Delete(verb, entry, true));
+  if (!FileExists(entry)) return CountDeleted(e);  // went with a folder removed before
+  if (IsReadOnlyEntry(entry) && !e.job.ReadOnly())
+    return AddReportLine(e, report::ReadOnlyDelete(verb, entry, true));
+  DeleteAndReport(e, entry);
+}
+
+void RefreshFolder(Engine& e, const std::string& entry) {
+  const std::string folder = StripSep(entry);
+  const std::string& verb = e.state.DELETELABEL;
+  if (!IsFolder(folder)) return;
+  if (e.state.PreviewMode) return AddReportLine(e, report::Delete(verb, folder, true));
+  if (IsReadOnlyEntry(folder)) return AddReportLine(e, report::ReadOnlyDelete(verb, folder, false));
+  if (e.linkGuard.FolderIsSafe(e.state.TargetFolder, folder)) ShellDelete(folder, kFlagsDelete);
+  if (FileExists(folder)) return AddReportLine(e, report::DeleteFailed(folder));
+  CountDeleted(e);
+  AddReportLine(e, report::Delete(verb, folder, false));
+}
+
+void SyncFolder(Engine& e, const std::string& counterpart) {
+  if (e.state.PreviewMode) return;
+  if (e.linkGuard.FolderIsSafe(e.state.SourceFolder, counterpart))
+    platform::MakeSureDirectoryPathExists(counterpart);
+}
+
+void VisitEntry(Engine& e, const std::string& entry, const std::string& counterpart, int action) {
+  if (!EndsWithSep(entry)) {
+    if (FileExists(counterpart)) return;
+    if (action == kSync) {
+      // A set-aside copy left by an interrupted run stays in the target.
+      if (!IsSetAsideFile(entry)) CopyFileBlocks(e, entry, counterpart, true);
+    } else {
+      RefreshFile(e, entry);
+    }
+    return;
+  }
+  if (IsFolder(counterpart)) return;
+  if (action == kSync) SyncFolder(e, counterpart);
+  else RefreshFolder(e, entry);
+}
+
+void ShowStatus(Engine& e, int action) {
+  const char* text = e.state.PreviewMode ? "Previewing folder..."
+                     : action == kSync   ? "Synchonizing..."
+                                         : "Removing additional files from target folder...";
+  e.progress.SetCaption(Caption::lblStatus, text);
+  e.progress.SetVisible(Caption::lblStatus, true);
+}
+
+}  // namespace
+
+bool IsSetAsideFile(const std::string& path) {
+  const std::string marker = ".Dorvalin";
+  size_t digits = path.size();
+  while (digits > 0 && path[digits - 1] >= '0' && path[digits - 1] <= '9') --digits;
+  if (digits == path.size() || digits < marker.size()) return false;
+  const size_t base = digits - marker.size();
+  if (path.compare(base, marker.size(), marker) != 0) return false;
+  return FileExists(path.substr(0, base));
+}
+
+size_t SecondPass(Engine& e, const std::string& source, const std::string& target,
+                  const std::vector<std::string>& unreadableSource) {
+  const int action = e.job.Action();
+  ShowStatus(e, action);
+  const std::string sourceFolder = GetParentPath(source);
+  const std::string targetFolder = GetParentPath(target);
+  DriverScanObserver observer(e);
+  bool recurse = true;
+  EntryList list = ScanFolder(targetFolder, e.job.Exclude(), true, nullptr, recurse, observer);
+  SecondPassProgress progress(e, list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    progress.At(i + 1);
+    if (StopRequested) break;
+    const std::string& entry = list[i];
+    const std::string counterpart = sourceFolder + entry.substr(targetFolder.size());
+    if (UnderAny(counterpart, unreadableSource)) continue;
+    VisitEntry(e, entry, counterpart, action);
+  }
+  return list.size();
+}
+
+}  // namespace dorvalin

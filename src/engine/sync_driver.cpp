@@ -1,0 +1,116 @@
+#include "engine/sync_driver.h"
+
+#include "engine/engine.h"
+#include "engine/file_actions.h"
+#include "engine/folder_scan.h"
+#include "engine/pair_validation.h"
+#include "engine/path_helpers.h"
+#include "engine/report_vocabulary.h"
+#include "engine/run_frame.h"
+#include "engine/second_pass.h"
+#include "engine/sync_progress.h"
+#include "platform/fs.h"
+
+namespace dorvalin {
+
+namespace {
+
+void WriteHeader(Engine& e) {
+  AddReportLine(e, report::PairHeader(ActionName(e.job.Action()), e.job.Description(),
+                                      e.job.Source(), e.job.Target(), e.job.Exclude()));
+}
+
+// Returns false (after showing the error) when the pair must not run.
+bool Validate(Engine& e, const NormalizedPair& pair) {
+  if (!pair.error.empty()) {
+    ShowError(e, pair.error);
+    if (pair.stop) StopRequested = true;
+    return false;
+  }
+  if (!pair.createFolder.empty() && !e.state.PreviewMode)
+    platform::MakeSureDirectoryPathExists(pair.createFolder);
+  return true;
+}
+
+void RunSingleFile(Engine& e, const NormalizedPair& pair) {
+  e.state.SourceFolder = pair.sourceFolder;
+  e.state.TargetFolder = pair.targetFolder;
+  DoAction(e, pair.source, pair.fileTarget, false, kCurrentAction);
+  e.progress.SetCaption(Caption::lblTotalFiles, "1 File");
+}
+
+// A Refresh of a source folder that holds nothing onto a target that holds entries is far more
+// often an unmounted disk than a wish to empty the target.
+bool EmptyRefreshSource(Engine& e, const std::string& source, const std::string& target,
+                        const EntryList& list) {
+  if (e.job.Action() != kRefresh || !list.empty() || !EndsWithSep(e.job.Source())) return false;
+  std::vector<platform::DirEntry> names;
+  int error = 0;
+  if (!platform::ListFolder(source, names, error) || !names.empty()) return false;
+  return platform::ListFolder(target, names, error) && !names.empty();
+}
+
+void MainPass(Engine& e, const std::string& source, const std::string& target,
+              const EntryList& list) {
+  e.state.SourceFolder = source;
+  e.state.TargetFolder = target;
+  const bool deleting = e.job.Action() == kDelete;
+  MainPassProgress progress(e, list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    progress.At(i + 1);
+    const std::string& entry = list[i];
+    if (!EndsWithSep(entry) || deleting) {
+      std::string counterpart = deleting ? std::string() : target + entry.substr(source.size());
+      DoAction(e, entry, counterpart, false, kCurrentAction);
+    }
+    if (StopRequested) break;
+  }
+}
+
+void Finish(Engine& e, size_t walked) {
+  e.state.SkippedCount = int32_t(walked) - e.state.CopiedCount;
+  AddSkippedBytes(e, 0);
+  e.host.AddPairIfNew(e.job.Source(), e.job.Target(), e.job.Exclude(), e.job.Description());
+}
+
+}  // namespace
+
+void DoSyncFiles(Engine& e) {
+  WriteHeader(e);
+  const std::string typedSource = e.job.Source(), typedTarget = e.job.Target();
+  const NormalizedPair pair = NormalizePair(e.job.Action(), typedSource, typedTarget);
+  e.linkGuard.Forget();
+  if (!Validate(e, pair)) return;
+  if (pair.singleFile) {
+    RunSingleFile(e, pair);
+    e.progress.SetBarWidth(Bar::shpTotal, kBarScale);
+    return Finish(e, 1);
+  }
+  e.progress.SetCaption(Caption::lblCopying, "Retrieving file list...");
+  e.progress.SetVisible(Caption::lblCopying, true);
+  e.host.Yield();
+  DriverScanObserver observer(e);
+  bool recurse = true;
+  EntryList list = ScanFolder(pair.source, e.job.Exclude(), true, nullptr, recurse, observer);
+  if (e.job.Action() == kDelete && !typedTarget.empty()) {
+    recurse = true;
+    list = ScanFolder(pair.target, e.job.Exclude(), true, &list, recurse, observer);
+  }
+  const std::string source = GetParentPath(pair.source);
+  e.progress.SetCaption(Caption::lblCopying, "");
+  if (EmptyRefreshSource(e, source, pair.target, list)) {
+    ShowError(e, "Source folder is empty: " + report::PathMessage(source, ""));
+    StopRequested = true;
+    return;
+  }
+  MainPass(e, source, pair.target, list);
+  e.progress.SetBarWidth(Bar::shpTotal, kBarScale);
+  size_t walked = list.size();
+  list = EntryList();
+  const int action = e.job.Action();
+  if (!StopRequested && EndsWithSep(typedSource) && (action == kSync || action == kRefresh))
+    walked = SecondPass(e, source, pair.target, observer.Unreadable());
+  Finish(e, walked);
+}
+
+}  // namespace dorvalin

@@ -1,0 +1,314 @@
+#include "storage/file_copier.h"
+
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/path_helpers.h"
+#include "engine/report_vocabulary.h"
+#include "engine/run_frame.h"
+#include "platform/fs.h"
+#include "platform/shell_ops.h"
+#include "storage/copy_progress.h"
+#include "storage/file_access.h"
+#include "storage/link_copier.h"
+
+namespace dorvalin {
+
+namespace {
+
+using platform::EntryKind;
+using platform::FileStatus;
+
+// One copy in flight; the buffers are kept between files and only grow.
+std::vector<char> g_sourceBuffer;
+std::vector<char> g_targetBuffer;
+
+enum class Transfer { Done, Stopped, Failed };
+
+class CopyJob {
+ public:
+  CopyJob(Engine& engine, const std::string& source, const std::string& target, bool full)
+      : e(engine), m_source(source), m_target(target), m_full(full) {}
+  void Run();
+
+ private:
+  bool Prepare();
+  bool PreChecksSkip();
+  bool ReadOnlyRefused();
+  bool SetAsideLongerTarget();
+  bool OpenFiles();
+  Transfer CopyBlocks();
+  bool CompareAndWrite(uint64_t position, size_t length);
+  void ReportChange();
+  void NormalEnd();
+  void AbortEnd();
+  void FailEnd();
+  void RestoreSetAside();
+  void HideLabels();
+  bool Preview() const { return e.state.PreviewMode; }
+
+  Engine& e;
+  const std::string& m_source;
+  const std::string& m_target;
+  const bool m_full;
+  FileStatus m_src, m_tgt;
+  int64_t m_startSeconds = 0;
+  bool m_existed = false;
+  uint64_t m_size = 0, m_targetSize = 0;
+  std::string m_setAside;
+  bool m_madeWritable = false;
+  bool m_reported = false;
+  uint64_t m_written = 0;
+  FileHandle m_in, m_out;
+};
+
+bool CopyJob::PreChecksSkip() {
+  if (e.state.CompareAll || GetFileName(m_source) != GetFileName(m_target)) return false;
+  bool skip = e.job.NoDateCompare() ||
+              (e.job.UpdateByDate() && m_tgt.mtimeSec > m_src.mtimeSec) ||
+              (m_tgt.mtimeSec == m_src.mtimeSec && m_targetSize == m_size);
+  if (skip) AddSkippedBytes(e, m_size);
+  return skip;
+}
+
+bool CopyJob::ReadOnlyRefused() {
+  if (!m_tgt.ReadOnly()) return false;
+  if (!e.job.ReadOnly()) {
+    AddReportLine(e, report::ReadOnlyCopy(m_target));
+    AddSkippedBytes(e, m_size);
+    return true;
+  }
+  if (!Preview()) m_madeWritable = platform::SetPermissions(m_target, m_tgt.mode | 0200);
+  return false;
+}
+
+// Keeps the old content of a longer target under "name.Dorvalin"+n until the copy is good; a
+// target that cannot be set aside is left as it was rather than rewritten in place.
+bool CopyJob::SetAsideLongerTarget() {
+  if (Preview() || m_targetSize <= m_size) return true;
+  std::string name = SetAsideName(m_target);
+  if (!platform::RenameNoReplace(m_target, name)) {
+    if (m_madeWritable) platform::SetPermissions(m_target, m_tgt.mode);
+    AddReportLine(e, report::CopyFailed(m_target, m_source));
+    return false;
+  }
+  m_setAside = name;
+  m_targetSize = 0;  // the new target starts empty: every block counts as changed
+  return true;
+}
+
+// Steps before any block: existence, folder, pre-checks, read-only, set-aside. Returns false
+// when the file is done with.
+bool CopyJob::Prepare() {
+  m_src = platform::StatEntry(m_source);
+  if (!m_src.Exists()) {
+    ShowError(e, report::PathMessage(m_source, " does not exist."));
+    return false;
+  }
+  m_size = m_src.size;
+  const std::string folder = GetParentPath(m_target);
+  const std::string& root = m_target.compare(0, e.state.TargetFolder.size(),
+                                             e.state.TargetFolder) == 0
+                                ? e.state.TargetFolder : e.state.SourceFolder;
+  if (m_src.kind == EntryKind::Link && e.linkGuard.FolderIsSafe(root, m_target)) {
+    CopyLinkEntry(e, m_source, m_target, m_full);
+    return false;
+  }
+  if (m_src.kind != EntryKind::File || !e.linkGuard.FolderIsSafe(root, m_target)) {
+    AddReportLine(e, report::CopyFailed(m_target, m_source));
+    return false;
+  }
+  if (!Preview() && (!platform::MakeSureDirectoryPathExists(m_target) || !IsFolder(folder))) {
+    ShowError(e, report::PathMessage(folder, " does not exist."));
+    StopRequested = true;
+    return false;
+  }
+  m_tgt = platform::StatEntry(m_target);
+  m_existed = m_tgt.Exists();
+  if (m_existed && m_tgt.kind != EntryKind::File) {
+    // A link, folder or special file at the target is never written through.
+    AddReportLine(e, report::CopyFailed(m_target, m_source));
+    return false;
+  }
+  if (!m_existed) return e.job.Action() != kUpdate;
+  m_targetSize = m_tgt.size;
+  if (PreChecksSkip() || ReadOnlyRefused()) return false;
+  return SetAsideLongerTarget();
+}
+
+bool CopyJob::OpenFiles() {
+  m_in = OpenForRead(m_source);
+  if (Preview()) {
+    m_out = OpenForRead(m_target);
+  } else {
+    m_out = OpenForWrite(m_target);
+  }
+  return m_in.IsOpen() && m_out.IsOpen();
+}
+
+void CopyJob::ReportChange() {
+  const std::string& verb = m_existed ? e.state.UPDATELABEL : e.state.COPYLABEL;
+  AddReportLine(e, report::CopierChange(verb, m_target, m_source, m_full, e.state.SourceFolder,
+                                        e.state.TargetFolder, true));
+  ++e.state.CopiedCount;
+  m_reported = true;
+}
+
+// Compares one block with the target's bytes at the same offset and writes it when they differ.
+// Returns false when a read or write failed.
+bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
+  g_sourceBuffer.resize(length);
+  if (ReadBlock(m_in, g_sourceBuffer, int64_t(position)) != int64_t(length)) return false;
+  size_t have = 0;
+  if (m_existed && m_targetSize >= position) {
+    g_targetBuffer.resize(std::min<uint64_t>(length, m_targetSize - position + 1));
+    int64_t got = ReadBlock(m_out, g_targetBuffer, int64_t(position));
+    have = got > 0 ? size_t(got) : 0;
+  }
+  if (have == length && std::memcmp(g_sourceBuffer.data(), g_targetBuffer.data(), length) == 0) {
+    AddSkippedBytes(e, length);
+    return true;
+  }
+  if (!m_reported) ReportChange();
+  if (Preview()) return true;
+  if (!WriteBlock(m_out, g_sourceBuffer.data(), length, int64_t(position))) return false;
+  m_written += length;
+  AddWrittenBytes(e, length);
+  // Old content given up in place is made durable before the next block is read.
+  if (m_existed && m_setAside.empty()) return platform::FlushFd(m_out.fd);
+  return true;
+}
+
+Transfer CopyJob::CopyBlocks() {
+  CopyProgress progress(e, m_size, m_startSeconds);
+  const size_t blockLength = size_t(std::min<uint64_t>(BlockSize, m_size));
+  for (uint64_t position = 1; position <= m_size; position += blockLength) {
+    if (StopRequested) return Transfer::Stopped;
+    progress.AtBlock(position);
+    const size_t length = size_t(std::min<uint64_t>(blockLength, m_size - position + 1));
+    if (!CompareAndWrite(position, length)) return Transfer::Failed;
+    if (Preview() && m_reported) break;
+  }
+  if (progress.Shown()) e.progress.SetCaption(Caption::lblProgress, "100%");
+  return Transfer::Done;
+}
+
+void CopyJob::HideLabels() {
+  e.progress.SetCaption(Caption::lblTimeRemaining, "");
+  e.progress.SetVisible(Caption::lblCopying, false);
+  e.progress.SetVisible(Caption::lblStatus, false);
+}
+
+void CopyJob::RestoreSetAside() {
+  if (m_setAside.empty() || !platform::StatEntry(m_setAside).Exists()) return;
+  (void)platform::RemoveOwnFile(m_target);
+  platform::SetPermissions(m_setAside, m_tgt.mode);
+  (void)platform::RenameNoReplace(m_setAside, m_target);
+}
+
+void CopyJob::NormalEnd() {
+  e.progress.SetBarWidth(Bar::shpProgress, kBarScale);
+  HideLabels();
+  if (!FileExists(m_target)) {
+    ShowError(e, report::PathMessage(m_target, " does not exist."));
+    return;
+  }
+  if (Preview()) return;
+  FileStatus after = platform::StatEntry(m_source);
+  if (after.size != m_size || after.mtime.tv_sec != m_src.mtime.tv_sec ||
+      after.mtime.tv_nsec != m_src.mtime.tv_nsec) {
+    FailEnd();  // the source changed while it was copied
+    return;
+  }
+  if (!m_setAside.empty()) {
+    if (!platform::FlushFd(m_out.fd)) {
+      FailEnd();
+      return;
+    }
+    if (FileSize(m_target) == m_size) (void)platform::MoveToTrash(m_setAside);
+  } else if (!m_existed) {
+    NoteUnflushed(e.state, GetParentPath(m_target));
+  }
+  CloseFile(m_out);
+  platform::SetPermissions(m_target, m_src.mode);
+  SetFileDateTime(m_target, m_src);
+}
+
+void CopyJob::AbortEnd() {
+  CloseFile(m_in);
+  CloseFile(m_out);
+  RestoreSetAside();
+  if (m_madeWritable && m_setAside.empty()) platform::SetPermissions(m_target, m_tgt.mode);
+  HideLabels();
+}
+
+// A failed read or write: the file is reported as failed, taken back out of the copied counters,
+// gets no time stamp (so the next run looks at it again), and a set-aside target goes back.
+void CopyJob::FailEnd() {
+  CloseFile(m_in);
+  CloseFile(m_out);
+  if (m_reported) {
+    --e.state.CopiedCount;
+    e.state.WrittenBytes -= m_written;
+  }
+  AddReportLine(e, report::CopyFailed(m_target, m_source));
+  if (!m_setAside.empty()) {
+    RestoreSetAside();
+  } else if (!m_existed && !Preview()) {
+    (void)platform::RemoveOwnFile(m_target);  // our own partial file
+  } else if (m_madeWritable) {
+    platform::SetPermissions(m_target, m_tgt.mode);
+  }
+  HideLabels();
+}
+
+void CopyJob::Run() {
+  m_startSeconds = int64_t(time(nullptr));
+  e.host.Yield();
+  if (!Prepare()) return;
+  if (Preview() && (!m_existed || m_targetSize > m_size)) {
+    // A missing target is a copy; a longer one is rewritten whole by the run.
+    if (m_existed) return ReportChange();
+    AddReportLine(e, report::CopierChange(e.state.COPYLABEL, m_target, m_source, m_full,
+                                          e.state.SourceFolder, e.state.TargetFolder, true));
+    AddSkippedBytes(e, m_size);
+    return;
+  }
+  const std::string name = GetFileName(m_target);
+  e.progress.SetCaption(Caption::lblCopying, (m_existed ? "Updating: " : "Copying: ") + name);
+  e.progress.SetCaption(Caption::lblStatus, "Size: " + FormatGrouped(m_size));
+  e.progress.SetCaption(Caption::lblProgress, "");
+  e.progress.SetVisible(Caption::lblCopying, true);
+  e.progress.SetVisible(Caption::lblStatus, true);
+  if (!OpenFiles()) return FailEnd();
+  switch (CopyBlocks()) {
+    case Transfer::Done:
+      CloseFile(m_in);
+      NormalEnd();
+      CloseFile(m_out);
+      return;
+    case Transfer::Stopped:
+      return AbortEnd();
+    case Transfer::Failed:
+      return FailEnd();
+  }
+}
+
+}  // namespace
+
+std::string SetAsideName(const std::string& target) {
+  for (unsigned n = 1;; ++n) {
+    std::string name = target + ".Dorvalin" + std::to_string(n);
+    if (!platform::StatEntry(name).Exists()) return name;
+  }
+}
+
+void CopyFileBlocks(Engine& engine, const std::string& source, const std::string& target,
+                    bool logFullPath) {
+  if (source.empty() || target.empty()) return;
+  CopyJob(engine, source, target, logFullPath).Run();
+}
+
+}  // namespace dorvalin
