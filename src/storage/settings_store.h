@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace dorvalin {
@@ -29,8 +30,13 @@ class IniData {
   std::string Serialize() const;
 
  private:
-  struct Entry { std::string key, value; };
-  struct Section { std::string name; std::vector<Entry> entries; };
+  // An erased entry stays as a hole until the next parse, so erasing many keys stays linear.
+  struct Entry { std::string key, value; bool erased = false; };
+  struct Section {
+    std::string name;
+    std::vector<Entry> entries;
+    std::unordered_map<std::string, size_t> index;  // lower-case key -> position in entries
+  };
   Section* Find(const std::string& section);
   const Section* Find(const std::string& section) const;
   std::vector<Section> m_sections;
