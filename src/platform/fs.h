@@ -91,6 +91,7 @@ bool Truncate(int fd, uint64_t length);
 bool FlushFd(int fd);
 // Copies `length` bytes from `in` at `offset` to `out` at the same offset inside the kernel
 // (copy_file_range), falling back to read and write; returns false unless all were copied.
+// The fallback reads into `scratch`, which holds at least `length` bytes (null: its own buffer).
 bool CopyRange(int in, int out, uint64_t offset, size_t length, void* scratch);
 
 // Removes a file or link permanently. Only for Dorvalin's own partial files, never for user data.
