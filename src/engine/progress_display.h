@@ -17,7 +17,6 @@ enum class Caption {
   lblSkip,           // skipped bytes and files
   lblDelete,         // deleted count
   lblDeleted,        // the "Deleted:" title beside lblDelete
-  lblPairs,          // "Pair: 2 of 5" during a batch
 };
 
 enum class Bar { shpTotal, shpProgress };

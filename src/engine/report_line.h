@@ -13,6 +13,7 @@ namespace dorvalin {
 enum class ReportKind {
   Info,     // start, header, summary, and the lines of a planned or done operation
   Failure,  // "... Failed: ", "NOT ...", "Error: " lines
+  Summary,  // the "Done." line at the end of a run
 };
 
 struct ReportPiece {

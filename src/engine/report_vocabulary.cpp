@@ -54,7 +54,7 @@ ReportLine Summary(const std::string& size, int32_t copied, int32_t deleted,
   std::string body = "Done.  " + size + " written in " + std::to_string(copied) +
                      FileWord(copied) + ", " + std::to_string(deleted) + FileWord(deleted) +
                      " deleted. " + dateTime;
-  return Line({Text(""), Text(body), Text("")}, false);
+  return Line({Text(""), Text(body), Text("")}, false, ReportKind::Summary);
 }
 
 ReportLine CopierChange(const std::string& verb, const std::string& target,

@@ -1,0 +1,58 @@
+#include "run_without_window.h"
+
+#include <signal.h>
+
+#include <cstdio>
+
+#include "console_host.h"
+#include "engine/engine.h"
+#include "mainwindow/model/batch_runner.h"
+#include "mainwindow/model/editor_model.h"
+#include "mainwindow/model/start_sequence.h"
+#include "storage/action_log.h"
+#include "storage/settings_store.h"
+
+namespace dorvalin {
+
+namespace {
+
+void RequestStop(int) { StopRequested = true; }
+
+// SIGINT and SIGTERM act as Stop: the run ends at its next check, restores a set-aside target
+// and writes its summary.
+void CatchStopSignals() {
+  struct sigaction action = {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+int RunWithoutWindow(const CommandLine& line) {
+  SettingsStore store(SettingsStore::DefaultPath());
+  EditorModel model(store);
+  model.Load();
+  const StartOutcome start = ApplyCommandLine(model, line);
+  if (!start.ok()) {
+    fprintf(stderr, "dorvalin: %s\n", start.error.c_str());
+    return 2;
+  }
+  ConsoleHost host(model, line.Has("verbose"));
+  Engine engine(model, host, host);
+  engine.title = ProgramTitle();
+  engine.log.SetPath(DefaultLogPath());
+  engine.state.CompareAll = start.compareAll;
+  engine.state.ExtendedMode = model.ExtendedMode();
+  CatchStopSignals();
+  if (line.Once()) {
+    RunCurrentPair(engine, line.Has("preview"));
+  } else if (line.Batch()) {
+    RunSelectedPairs(engine, model, line.Has("previewall"), line.Has("runall"));
+  }
+  model.SaveOnShutdown();
+  return engine.state.FailureCount > 0 ? 1 : 0;
+}
+
+}  // namespace dorvalin

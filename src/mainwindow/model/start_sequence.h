@@ -1,0 +1,23 @@
+#pragma once
+// The start-up's reading of the command line into the editor: the action switch, the pair the
+// positional parts select or give, and the option switches.
+
+#include <string>
+
+#include "mainwindow/model/command_line.h"
+#include "mainwindow/model/editor_model.h"
+
+namespace dorvalin {
+
+struct StartOutcome {
+  std::string error;  // a one-line message: the line cannot be used (exit status 2)
+  bool compareAll = false;
+  bool ok() const { return error.empty(); }
+};
+
+// Applies `line` to the editor, as the load handler does after LoadList. With --run or
+// --preview the line must name what runs (a stored pair by number or text, an existing folder,
+// file, or folder with a file pattern), and an action switch wins over a stored pair's action.
+StartOutcome ApplyCommandLine(EditorModel& model, const CommandLine& line);
+
+}  // namespace dorvalin
