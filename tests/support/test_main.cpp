@@ -3,7 +3,9 @@
 // them (GLib keeps HOME and XDG_DATA_HOME once read), so no test touches a real settings file, log
 // or trash, and tests can run in parallel.
 
+#ifndef DORVALIN_NO_GTEST_MAIN
 #include <gtest/gtest.h>
+#endif
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 
 namespace dorvalin::testing {
 std::string& MutableRoot();
+void SetUpTestProcess();
+void TearDownTestProcess();
 }
 
 namespace {
@@ -53,12 +57,26 @@ void RemoveTree(const std::string& root) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace dorvalin::testing {
+
+void SetUpTestProcess() {
   std::string root = MakeRoot();
-  dorvalin::testing::MutableRoot() = root;
+  MutableRoot() = root;
   SetUpEnvironment(root);
+}
+
+void TearDownTestProcess() {
+  if (!getenv("DORVALIN_KEEP_TEST_ROOT")) RemoveTree(TestRoot());
+}
+
+}  // namespace dorvalin::testing
+
+#ifndef DORVALIN_NO_GTEST_MAIN
+int main(int argc, char** argv) {
+  dorvalin::testing::SetUpTestProcess();
   ::testing::InitGoogleTest(&argc, argv);
   int result = RUN_ALL_TESTS();
-  if (!getenv("DORVALIN_KEEP_TEST_ROOT")) RemoveTree(root);
+  dorvalin::testing::TearDownTestProcess();
   return result;
 }
+#endif

@@ -1,0 +1,41 @@
+#include "run_with_window.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "mainwindow/form_sync.h"
+#include "mainwindow/model/editor_model.h"
+#include "mainwindow/model/start_sequence.h"
+#include "storage/settings_store.h"
+
+namespace dorvalin {
+
+int RunWithWindow(int argc, char** argv, const CommandLine& line) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Dorvalin"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("dorvalin"));
+  SettingsStore store(SettingsStore::DefaultPath());
+  EditorModel model(store);
+  model.Load();
+  const StartOutcome start = ApplyCommandLine(model, line);
+  if (!start.ok()) {
+    fprintf(stderr, "dorvalin: %s\n", start.error.c_str());
+    return 2;
+  }
+  FormSync window(model);
+  window.SetCompareAll(start.compareAll);
+  window.show();
+  if (!line.Batch() && !line.Once()) return app.exec();
+  // A batch or single run shown in the window ends the program when it is done.
+  if (line.Once()) {
+    line.Has("preview") ? window.PreviewClicked() : window.RunClicked();
+  } else {
+    const bool ctrl = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+    window.RunSelectedPairs(line.Has("previewall"), line.Has("runall") || ctrl);
+  }
+  window.close();
+  return window.SyncEngine().state.FailureCount > 0 ? 1 : 0;
+}
+
+}  // namespace dorvalin
