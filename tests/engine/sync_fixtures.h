@@ -1,0 +1,171 @@
+#pragma once
+// Fixtures shared by the copier, file-action and driver tests: contents of a given size, file
+// modes, the trash, the report lines of the operations, a forked child with dropped privileges
+// or a file-size limit, and the comparison of a target tree with its source.
+
+#include <dirent.h>
+#include <grp.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/recording_host.h"
+#include "support/temp_tree.h"
+
+namespace dorvalin::testing {
+
+constexpr size_t kBlock = 4194304;
+
+// `size` bytes that differ from block to block and from seed to seed.
+inline std::string Content(size_t size, unsigned seed) {
+  std::string text(size, '\0');
+  uint32_t x = 2463534242u ^ (seed * 2654435761u);
+  for (size_t i = 0; i < size; ++i) {
+    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+    text[i] = char(x);
+  }
+  return text;
+}
+
+inline struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  lstat(path.c_str(), &st);
+  return st;
+}
+inline unsigned ModeOf(const std::string& path) { return StatOf(path).st_mode & 07777; }
+
+// What the home trash holds: the names in $XDG_DATA_HOME/Trash/files, sorted.
+inline std::vector<std::string> TrashedNames() {
+  std::vector<std::string> names;
+  const std::string folder = std::string(getenv("XDG_DATA_HOME")) + "/Trash/files";
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* e = readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+inline std::string TrashPath(const std::string& name) {
+  return std::string(getenv("XDG_DATA_HOME")) + "/Trash/files/" + name;
+}
+
+// Replaces "{S}" and "{D}" by the two roots.
+inline std::string Expand(std::string text, const std::string& s, const std::string& d) {
+  for (const auto& [mark, root] : {std::pair{std::string("{S}"), s}, std::pair{std::string("{D}"), d}}) {
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at))
+      text.replace(at, mark.size(), root), at += root.size();
+  }
+  return text;
+}
+
+// The report lines of the operations: everything but the start line, pair header and summary.
+inline std::vector<std::string> ActionLines(const TestEngine& t) {
+  std::vector<std::string> lines;
+  for (const ReportLine& line : t.host.reports) {
+    const std::string text = line.Text();
+    if (!line.append || line.kind == ReportKind::Summary || text.rfind("\nAction: ", 0) == 0)
+      continue;
+    lines.push_back(text);
+  }
+  return lines;
+}
+inline std::vector<std::string> Sorted(std::vector<std::string> lines) {
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+inline std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += line + "|";
+  return all;
+}
+
+// Bytes this process has handed to write calls so far (/proc/self/io "wchar"), or -1.
+inline int64_t BytesWrittenByProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value)
+    if (key == "wchar:") return value;
+  return -1;
+}
+
+// Runs `check` in a forked child, as "nobody" when `unprivileged` and the test runs as root, and
+// with writes past `fileSizeLimit` bytes failing (EFBIG) when it is not 0. Returns what the check
+// returned, or a text saying why it could not run.
+inline std::string InChild(const std::function<std::string()>& check, bool unprivileged,
+                           uint64_t fileSizeLimit = 0) {
+  if (unprivileged) chmod(TestRoot().c_str(), 0711);
+  int fds[2];
+  if (pipe(fds) != 0) return "pipe failed";
+  const pid_t child = fork();
+  if (child < 0) return "fork failed";
+  if (child == 0) {
+    close(fds[0]);
+    alarm(60);
+    std::string seen;
+    const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+    if (unprivileged && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+         setresuid(65534, 65534, 65534) != 0)) {
+      seen = "could not drop privileges";
+    } else if (fileSizeLimit != 0 &&
+               (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)) {
+      seen = "could not limit file sizes";
+    } else {
+      seen = check();
+    }
+    for (size_t done = 0; done < seen.size();) {
+      const ssize_t n = write(fds[1], seen.data() + done, seen.size() - done);
+      if (n <= 0) break;
+      done += size_t(n);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string seen;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) seen.append(buffer, size_t(n));
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? seen : "child crashed";
+}
+
+// Describes a tree for comparing a target with its source: every entry with its kind, and for
+// files and links the bytes (or link text), the modification time in whole seconds and, for
+// files, the permission bits. Folder bits and times are not the copier's business.
+inline std::string SyncedView(const std::string& root) {
+  std::ostringstream out;
+  for (const std::string& rel : RelativeEntries(root)) {
+    const std::string path = root + rel;
+    const struct stat st = StatOf(path);
+    out << rel;
+    if (S_ISREG(st.st_mode)) {
+      out << " mode=" << std::oct << (st.st_mode & 07777) << std::dec << " mtime="
+          << st.st_mtim.tv_sec << " bytes=" << ReadFile(path).size() << ":"
+          << std::hash<std::string>()(ReadFile(path));
+    } else if (S_ISLNK(st.st_mode)) {
+      char text[4096];
+      const ssize_t n = readlink(path.c_str(), text, sizeof text);
+      out << " link=" << std::string(text, n > 0 ? size_t(n) : 0) << " mtime=" << st.st_mtim.tv_sec;
+    }
+    out << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace dorvalin::testing
