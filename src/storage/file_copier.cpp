@@ -120,19 +120,21 @@ bool CopyJob::Prepare() {
     AddReportLine(e, report::CopyFailed(m_target, m_source));
     return false;
   }
+  m_tgt = platform::StatEntry(m_target);
+  m_existed = m_tgt.Exists();
+  // Update never creates files, nor the folders they would go into.
+  if (!m_existed && e.job.Action() == kUpdate) return false;
   if (!Preview() && (!platform::MakeSureDirectoryPathExists(m_target) || !IsFolder(folder))) {
     ShowError(e, report::PathMessage(folder, " does not exist."));
     StopRequested = true;
     return false;
   }
-  m_tgt = platform::StatEntry(m_target);
-  m_existed = m_tgt.Exists();
   if (m_existed && m_tgt.kind != EntryKind::File) {
     // A link, folder or special file at the target is never written through.
     AddReportLine(e, report::CopyFailed(m_target, m_source));
     return false;
   }
-  if (!m_existed) return e.job.Action() != kUpdate;
+  if (!m_existed) return true;
   m_targetSize = m_tgt.size;
   if (PreChecksSkip() || ReadOnlyRefused()) return false;
   return SetAsideLongerTarget();
@@ -236,32 +238,32 @@ void CopyJob::NormalEnd() {
   SetFileDateTime(m_target, m_src);
 }
 
+// Undoes what can be undone: a set-aside target goes back, a new file of ours (partial or empty)
+// is removed, a target made writable gets its bits back. An in-place update keeps the blocks
+// written so far, without the source's time stamp, so the next run looks at it again.
 void CopyJob::AbortEnd() {
   CloseFile(m_in);
   CloseFile(m_out);
-  RestoreSetAside();
-  if (m_madeWritable && m_setAside.empty()) platform::SetPermissions(m_target, m_tgt.mode);
-  HideLabels();
-}
-
-// A failed read or write: the file is reported as failed, taken back out of the copied counters,
-// gets no time stamp (so the next run looks at it again), and a set-aside target goes back.
-void CopyJob::FailEnd() {
-  CloseFile(m_in);
-  CloseFile(m_out);
-  if (m_reported) {
-    --e.state.CopiedCount;
-    e.state.WrittenBytes -= m_written;
-  }
-  AddReportLine(e, report::CopyFailed(m_target, m_source));
   if (!m_setAside.empty()) {
     RestoreSetAside();
   } else if (!m_existed && !Preview()) {
-    (void)platform::RemoveOwnFile(m_target);  // our own partial file
+    (void)platform::RemoveOwnFile(m_target);
   } else if (m_madeWritable) {
     platform::SetPermissions(m_target, m_tgt.mode);
   }
   HideLabels();
+}
+
+// A failed read or write, or a stop after the file's line was written: the file is reported as
+// failed and taken back out of the copied counters.
+void CopyJob::FailEnd() {
+  if (m_reported) {
+    --e.state.CopiedCount;
+    e.state.WrittenBytes -= m_written;
+    AddWrittenBytes(e, 0);
+  }
+  AddReportLine(e, report::CopyFailed(m_target, m_source));
+  AbortEnd();
 }
 
 void CopyJob::Run() {
@@ -290,7 +292,8 @@ void CopyJob::Run() {
       CloseFile(m_out);
       return;
     case Transfer::Stopped:
-      return AbortEnd();
+      // A file whose line is written but that is not up to date is no copy.
+      return m_reported ? FailEnd() : AbortEnd();
     case Transfer::Failed:
       return FailEnd();
   }
