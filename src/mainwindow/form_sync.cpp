@@ -70,6 +70,12 @@ void FormSync::SetFieldWidgetText(int field, const std::string& text) {
 }
 
 void FormSync::FieldsChanged() {
+  for (QComboBox* box : {m_source, m_description}) {
+    if (box->currentIndex() == m_model.SelectedPair()) continue;
+    const bool was = box->blockSignals(true);
+    box->setCurrentIndex(m_model.SelectedPair());
+    box->blockSignals(was);
+  }
   for (int field = 0; field < kFieldCount; ++field)
     SetFieldWidgetText(field, m_model.FieldText(field));
 }

@@ -47,6 +47,9 @@ QComboBox* EditableList(QWidget* parent) {
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   box->setMinimumContentsLength(30);
   box->setCompleter(nullptr);  // completion follows the file system, not the list
+  // An editable list would select the entry equal to the typed text when the field loses the
+  // focus, and so load another pair; only a choice in the list or Up/Down loads a pair here.
+  QObject::disconnect(box->lineEdit(), &QLineEdit::editingFinished, nullptr, nullptr);
   return box;
 }
 
@@ -246,6 +249,7 @@ void FormSync::BuildWindow() {
   body->addWidget(Line(this));
   body->addWidget(BuildButtons());
   layout->addLayout(body, 1);
+  setMinimumWidth(fontMetrics().averageCharWidth() * 84);
   SetTabOrder();
 }
 

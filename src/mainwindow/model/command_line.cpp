@@ -29,6 +29,7 @@ bool IsKnownSwitch(const std::string& name) {
 
 }  // namespace
 
+// The whole line is read even after an error, so that --help is found wherever it stands.
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   bool switchesEnded = false;
@@ -37,16 +38,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       switchesEnded = true;
     } else if (!switchesEnded && arg.size() > 1 && arg[0] == '-') {
       const std::string name = Lower(arg.substr(arg.compare(0, 2, "--") == 0 ? 2 : 1));
-      if (!IsKnownSwitch(name)) {
+      if (IsKnownSwitch(name)) {
+        line.switches.insert(name);
+      } else if (line.error.empty()) {
         line.error = "unknown switch: " + arg;
-        return line;
       }
-      line.switches.insert(name);
-    } else if (line.positional.size() == 3) {
-      line.error = "too many arguments: " + arg + " (a source, a target and an exclude list at most)";
-      return line;
-    } else {
+    } else if (line.positional.size() < 3) {
       line.positional.push_back(arg);
+    } else if (line.error.empty()) {
+      line.error = "too many arguments: " + arg + " (a source, a target and an exclude list at most)";
     }
   }
   return line;

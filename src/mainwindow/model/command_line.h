@@ -13,6 +13,7 @@ struct CommandLine {
   std::vector<std::string> positional;  // at most three: source, target, exclude
   std::set<std::string> switches;       // lower-case names without their dashes
   std::string error;                    // a one-line message when the line cannot be used
+                                        // (--help still counts: it wins over the error)
 
   bool Has(const std::string& name) const { return switches.count(name) > 0; }
   std::string Part(size_t i) const { return i < positional.size() ? positional[i] : ""; }

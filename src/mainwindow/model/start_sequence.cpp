@@ -102,10 +102,13 @@ std::string SelectPairFromLine(EditorModel& model, const CommandLine& line) {
     SelectFolderPair(model, absolute, line, true);
     return "";
   }
-  if (!path) return SelectByText(model, part, line);
-  const bool file = FileExists(absolute);
-  const bool pattern = part.find('*') != std::string::npos && IsFolder(GetParentPath(absolute));
-  if (file || pattern) {
+  // An existing file, or a folder with a file pattern, is a source as a folder is. A bare name
+  // is a pair's text first, and a file in the working folder when no pair matches it.
+  const bool file = FileExists(absolute) ||
+                    (part.find('*') != std::string::npos && IsFolder(GetParentPath(absolute)));
+  if (!path && (!file || !SearchPairs(model.Pairs(), part).empty()))
+    return SelectByText(model, part, line);
+  if (file) {
     SelectFolderPair(model, absolute, line, false);
     return "";
   }
