@@ -15,6 +15,14 @@ void PrintLine(FILE* stream, const std::string& text) {
   fflush(stream);
 }
 
+// The "Done." line alone: the log's empty lines around it mean nothing on a terminal or in a
+// mail from cron.
+std::string SummaryText(const ReportLine& line) {
+  for (const ReportPiece& piece : line.pieces)
+    if (!piece.prefix.empty() || piece.hasPath) return piece.Text();
+  return line.Text();
+}
+
 }  // namespace
 
 std::string ConsoleHost::CaptionText(Caption which) const {
@@ -57,8 +65,11 @@ int ConsoleHost::AddPairIfNew(const std::string& source, const std::string& targ
 }
 
 void ConsoleHost::ReportWritten(const ReportLine& line) {
-  if (m_verbose || (line.kind == ReportKind::Summary && !m_previewing))
+  if (m_verbose) {
     PrintLine(stdout, line.Text());
+  } else if (line.kind == ReportKind::Summary && !m_previewing) {
+    PrintLine(stdout, SummaryText(line));
+  }
   if (line.kind != ReportKind::Failure) return;
   PrintLine(stderr, line.Text());
   const std::string text = line.pieces.empty() ? std::string() : line.pieces[0].prefix;

@@ -23,10 +23,13 @@ std::string ProgramName(const char* argv0) {
 }
 
 #ifdef DORVALIN_HAVE_WIDGETS
+// A hidden run needs no window, except that a hidden preview shows its preview window when a
+// display is there.
 bool NeedsNoWindow(const dorvalin::CommandLine& line) {
-  if (line.Batch() && line.Has("hide")) return true;
-  if (line.Once() && line.Has("hide")) return true;
-  return !dorvalin::platform::HasDisplay() && (line.Batch() || line.Once());
+  const bool runs = line.Batch() || line.Once();
+  if (!dorvalin::platform::HasDisplay()) return runs;
+  const bool preview = line.Has("previewall") || (line.Once() && line.Has("preview"));
+  return runs && line.Has("hide") && !preview;
 }
 #endif
 
@@ -35,20 +38,22 @@ bool NeedsNoWindow(const dorvalin::CommandLine& line) {
 int main(int argc, char** argv) {
   using namespace dorvalin;
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  if (!line.error.empty()) {
-    fprintf(stderr, "dorvalin: %s\n", line.error.c_str());
-    return 2;
-  }
+  // --help wins over everything else on the line, a line that would be refused included.
   if (line.Help()) {
     printf("%s\n", HelpText(ProgramName(argv[0])).c_str());
     return 0;
+  }
+  if (!line.error.empty()) {
+    fprintf(stderr, "dorvalin: %s\n", line.error.c_str());
+    return 2;
   }
   if (line.Has("version")) {
     printf("Dorvalin %s\n", DORVALIN_VERSION_TEXT);
     return 0;
   }
 #ifdef DORVALIN_HAVE_WIDGETS
-  if (!NeedsNoWindow(line)) return RunWithWindow(argc, argv, line);
+  // Without a display a window cannot open; such a line is refused below rather than aborted.
+  if (!NeedsNoWindow(line) && platform::HasDisplay()) return RunWithWindow(argc, argv, line);
 #endif
   if (!line.Batch() && !line.Once()) {
     fprintf(stderr, "dorvalin: no display; use --run, --preview or a batch switch (--help)\n");

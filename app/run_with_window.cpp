@@ -25,8 +25,11 @@ int RunWithWindow(int argc, char** argv, const CommandLine& line) {
   }
   FormSync window(model);
   window.SetCompareAll(start.compareAll);
-  window.show();
-  if (!line.Batch() && !line.Once()) return app.exec();
+  if (!line.Batch() && !line.Once()) {
+    window.show();
+    return app.exec();
+  }
+  if (!line.Has("hide")) window.show();
   // A batch or single run shown in the window ends the program when it is done.
   if (line.Once()) {
     line.Has("preview") ? window.PreviewClicked() : window.RunClicked();

@@ -23,9 +23,14 @@ void RequestStop(int) { StopRequested = true; }
 void CatchStopSignals() {
   struct sigaction action = {};
   action.sa_handler = RequestStop;
+  // A signal must not cut short a line being written to a pipe or the log.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A reader that went away (| head) must not kill a run in the middle of a file; the log
+  // still gets every line.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace
