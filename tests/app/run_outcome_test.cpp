@@ -80,6 +80,17 @@ TEST_F(RunOutcomeTest, VerbosePrintsEveryReportLine) {
   }
 }
 
+TEST_F(RunOutcomeTest, RefusedDeletionGoesToStandardError) {
+  chmod((target + "locked.txt").c_str(), 0644);
+  WriteFile(target + "extra.txt", "only in the target");
+  chmod((target + "extra.txt").c_str(), 0444);
+  const ProgramResult result = RunProgram({source, target, "--refresh", "--run", "--hide"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "NOT Deleted: File is Read-Only: " + target + "extra.txt\n");
+  EXPECT_EQ(ReadFile(target + "extra.txt"), "only in the target");
+  ASSERT_EQ(Lines(result.out).size(), 1u) << result.out;
+}
+
 // A reader that stops reading (`| head`) must not kill the run half way.
 TEST_F(RunOutcomeTest, ClosedStandardOutputDoesNotEndTheRun) {
   chmod((target + "locked.txt").c_str(), 0644);
@@ -94,12 +105,12 @@ TEST_F(RunOutcomeTest, ClosedStandardOutputDoesNotEndTheRun) {
   EXPECT_EQ(CountLines(ReadFile(LogPath()), "Done."), 1);
 }
 
-// SIGTERM acts as Stop: the run ends at its next check, puts back the target it had set aside
+// SIGTERM and SIGINT act as Stop: the run ends at its next check, puts back the target it had set aside
 // and still writes its summary. To stop it in the middle of a file without racing the copy, the
 // program's standard output (with --verbose) is made to fill up exactly at the copier's
 // "Updated: " line, which is written before the first block of the file: the program waits
 // there until the signal has arrived and the test reads the output.
-TEST(StopSignalTest, TermDuringACopyRestoresTheSetAsideTargetAndWritesTheSummary) {
+void StopInTheMiddleOfAFile(int signal) {
   const std::string source = MakeTempFolder("src"), target = MakeTempFolder("dst");
   const std::string name = std::string(200, 'b') + ".bin";
   const size_t block = 4 << 20;
@@ -126,7 +137,7 @@ TEST(StopSignalTest, TermDuringACopyRestoresTheSetAsideTargetAndWritesTheSummary
   ASSERT_TRUE(program.Start({"1", "--run", "--hide", "--verbose"}, options));
   ASSERT_TRUE(program.WaitForFileText(LogPath(), "Updated: " + name))
       << ReadFile(LogPath());
-  program.Signal(SIGTERM);
+  program.Signal(signal);
   const ProgramResult result = program.Wait();
   ASSERT_FALSE(result.timedOut);
   EXPECT_EQ(result.signal, 0);
@@ -147,6 +158,14 @@ TEST(StopSignalTest, TermDuringACopyRestoresTheSetAsideTargetAndWritesTheSummary
   const std::string out = result.out.substr(options.stdoutPrefill.size());
   EXPECT_EQ(CountLines(out, "Updated: " + name), 1) << out;
   EXPECT_EQ(CountLines(out, "Done."), 1) << out;
+}
+
+TEST(StopSignalTest, TermOrIntDuringACopyRestoresTheSetAsideTargetAndWritesTheSummary) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    unlink(LogPath().c_str());
+    StopInTheMiddleOfAFile(signal);
+  }
 }
 
 }  // namespace
