@@ -73,15 +73,21 @@ inline std::string Expand(std::string text, const std::string& s, const std::str
 }
 
 // The report lines of the operations: everything but the start line, pair header and summary.
-inline std::vector<std::string> ActionLines(const TestEngine& t) {
-  std::vector<std::string> lines;
+inline std::vector<ReportLine> ActionReports(const TestEngine& t) {
+  std::vector<ReportLine> lines;
   for (const ReportLine& line : t.host.reports) {
-    const std::string text = line.Text();
-    if (!line.append || line.kind == ReportKind::Summary || text.rfind("\nAction: ", 0) == 0)
+    if (!line.append || line.kind == ReportKind::Summary ||
+        line.Text().rfind("\nAction: ", 0) == 0) {
       continue;
-    lines.push_back(text);
+    }
+    lines.push_back(line);
   }
   return lines;
+}
+inline std::vector<std::string> ActionLines(const TestEngine& t) {
+  std::vector<std::string> texts;
+  for (const ReportLine& line : ActionReports(t)) texts.push_back(line.Text());
+  return texts;
 }
 inline std::vector<std::string> Sorted(std::vector<std::string> lines) {
   std::sort(lines.begin(), lines.end());
