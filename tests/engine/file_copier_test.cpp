@@ -101,6 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CopierBlocks,
     ::testing::Values(
         BlockCase{"zero_length_source", 0, nullptr, false, false, "", 0, 0, false, false},
+        BlockCase{"zero_length_source_over_a_longer_target", 0, Longer, false, false,
+                  "Updated: f", 0, 0, false, true},
         BlockCase{"exactly_one_block", kBlock, nullptr, false, false, "Copied: f", kBlock, 0,
                   false, false},
         BlockCase{"one_block_and_one_byte", kBlock + 1, nullptr, false, false, "Copied: f",
