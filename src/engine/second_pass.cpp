@@ -54,9 +54,11 @@ void SyncFolder(Engine& e, const std::string& counterpart) {
     platform::MakeSureDirectoryPathExists(counterpart);
 }
 
+// Only "no such file or folder" means that the source lacks an entry: a counterpart whose
+// status cannot be had (its folder can be read but not searched) is left alone.
 void VisitEntry(Engine& e, const std::string& entry, const std::string& counterpart, int action) {
   if (!EndsWithSep(entry)) {
-    if (FileExists(counterpart)) return;
+    if (platform::StatEntry(counterpart).kind != platform::EntryKind::Missing) return;
     if (action == kSync) {
       // A set-aside copy left by an interrupted run stays in the target.
       if (!IsSetAsideFile(entry)) CopyFileBlocks(e, entry, counterpart, true);
@@ -65,7 +67,8 @@ void VisitEntry(Engine& e, const std::string& entry, const std::string& counterp
     }
     return;
   }
-  if (IsFolder(counterpart)) return;
+  const platform::EntryKind there = platform::StatFollow(counterpart).kind;
+  if (there == platform::EntryKind::Folder || there == platform::EntryKind::Error) return;
   if (action == kSync) SyncFolder(e, counterpart);
   else RefreshFolder(e, entry);
 }

@@ -103,6 +103,11 @@ bool CopyJob::SetAsideLongerTarget() {
 // when the file is done with.
 bool CopyJob::Prepare() {
   m_src = platform::StatEntry(m_source);
+  if (m_src.kind == EntryKind::Error) {
+    // There, but its status cannot be had (a folder that can be read but not searched).
+    AddReportLine(e, report::CopyFailed(m_target, m_source));
+    return false;
+  }
   if (!m_src.Exists()) {
     ShowError(e, report::PathMessage(m_source, " does not exist."));
     return false;

@@ -143,28 +143,35 @@ TEST(SecondPass, SyncLeavesSetAsideFilesInTheTarget) {
   EXPECT_EQ(RelativeEntries(dst), (Lines{"a.txt", "a.txt.Dorvalin1", "lone.Dorvalin1"}));
 }
 
-TEST(SecondPass, LeavesTheCounterpartsOfAnUnreadableSourceFolderAlone) {
+// A source folder that cannot be read (mode 0), or read but not searched (mode 0444: its names
+// are listed, their status cannot be had), is not an empty folder.
+TEST(SecondPass, LeavesTheCounterpartsOfASourceFolderItCannotLookIntoAlone) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root: the locked folder must belong to another user";
-  const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
-  WriteFile(src + "locked/x.txt", "x");
-  ASSERT_EQ(chmod((src + "locked").c_str(), 0), 0);
-  WriteFile(dst + "locked/x.txt", "x");
-  WriteFile(dst + "locked/y.txt", "y");
-  ASSERT_EQ(chmod(dst.c_str(), 0777), 0);
-  ASSERT_EQ(chmod((dst + "locked").c_str(), 0777), 0);
-  for (const int action : {kRefresh, kSync}) {
-    const std::string seen = InChild(
-        [&] {
-          TestEngine t;
-          t.job.action = action;
-          t.job.source = src;
-          t.job.target = dst;
-          t.Run();
-          return Joined(ActionLines(t));
-        },
-        /*unprivileged=*/true);
-    EXPECT_EQ(seen, "Error: " + src + "locked/|") << ActionName(action);
-    EXPECT_EQ(RelativeEntries(dst), (Lines{"locked/", "locked/x.txt", "locked/y.txt"}));
+  for (const unsigned mode : {0u, 0444u}) {
+    const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
+    WriteFile(src + "locked/x.txt", "x");
+    ASSERT_EQ(chmod((src + "locked").c_str(), mode), 0);
+    WriteFile(dst + "locked/x.txt", "x");
+    WriteFile(dst + "locked/y.txt", "y");
+    ASSERT_EQ(chmod(dst.c_str(), 0777), 0);
+    ASSERT_EQ(chmod((dst + "locked").c_str(), 0777), 0);
+    const std::string expected =
+        mode == 0 ? "Error: " + src + "locked/|"
+                  : "Copy Failed: " + dst + "locked/x.txt\nFrom: " + src + "locked/x.txt|";
+    for (const int action : {kRefresh, kSync}) {
+      const std::string seen = InChild(
+          [&] {
+            TestEngine t;
+            t.job.action = action;
+            t.job.source = src;
+            t.job.target = dst;
+            t.Run();
+            return Joined(ActionLines(t));
+          },
+          /*unprivileged=*/true);
+      EXPECT_EQ(seen, expected) << ActionName(action) << " mode " << mode;
+      EXPECT_EQ(RelativeEntries(dst), (Lines{"locked/", "locked/x.txt", "locked/y.txt"}));
+    }
   }
 }
 
