@@ -64,7 +64,7 @@ void MoveTo(Engine& e, const std::string& source, const std::string& target) {
   }
   if (readOnly) platform::SetPermissions(source, before.mode | 0200);
   if (SafeToWrite(e, target) && SafeToWrite(e, source)) ShellMove(source, target, kFlagsCopyMove);
-  if (FileExists(target) && !FileExists(source)) {
+  if (FileExists(target) && IsMissing(source)) {
     if (readOnly) platform::SetPermissions(target, before.mode);
     ReportMoved(e, source, target);
   } else {
@@ -90,7 +90,7 @@ void DoCopyReplace(Engine& e, const std::string& source, const std::string& targ
     if (CompareFiles(e, source, target) != CompareOutcome::ReplaceTarget) return;
     if (e.state.PreviewMode) {
       AddReportLine(e, report::Delete(e.state.DELETELABEL, target, true));
-    } else if (!DeleteTargetForReplace(e, target) || FileExists(target)) {
+    } else if (!DeleteTargetForReplace(e, target) || !IsMissing(target)) {
       return;  // a target that is still there is never replaced outside the trash
     }
   }
@@ -136,7 +136,7 @@ void DoMoveReplace(Engine& e, const std::string& source, const std::string& targ
     AddReportLine(e, report::Move(e.state.MOVELABEL, source, target, true));
     return;
   }
-  if (FileExists(target)) return;
+  if (!IsMissing(target)) return;
   MoveTo(e, source, target);
 }
 
@@ -148,7 +148,7 @@ void DoRename(Engine& e, const std::string& source, const std::string& target) {
     return;
   }
   if (SafeToWrite(e, unique) && SafeToWrite(e, source)) ShellRename(source, unique);
-  if (FileExists(unique) && !FileExists(source)) {
+  if (FileExists(unique) && IsMissing(source)) {
     AddReportLine(e, report::Rename(false, source, unique, false));
   } else {
     AddReportLine(e, report::RenameFailed(source, unique));
@@ -158,7 +158,10 @@ void DoRename(Engine& e, const std::string& source, const std::string& target) {
 void DoDelete(Engine& e, const std::string& entry) {
   const bool folder = EndsWithSep(entry);
   const std::string path = folder ? StripSep(entry) : entry;
-  const bool exists = folder ? IsFolder(path) : FileExists(path);
+  // An entry whose status cannot be had is still there.
+  const FileStatus st = folder ? platform::StatFollow(path) : platform::StatEntry(path);
+  const bool exists = st.kind == platform::EntryKind::Error ||
+                      (folder ? st.kind == platform::EntryKind::Folder : st.Exists());
   if (!exists) {
     AddReportLine(e, report::Delete(e.state.DELETELABEL, path, false));
     CountDeleted(e);  // gone with its folder earlier in this run
@@ -216,9 +219,13 @@ void DoAction(Engine& e, const std::string& source, const std::string& target, b
   }
 }
 
+bool IsMissing(const std::string& path) {
+  return platform::StatEntry(path).kind == platform::EntryKind::Missing;
+}
+
 void DeleteAndReport(Engine& e, const std::string& path) {
   if (SafeToWrite(e, path)) ShellDelete(path, kFlagsDelete);
-  if (FileExists(path)) {
+  if (!IsMissing(path)) {
     AddReportLine(e, report::DeleteFailed(path));
   } else {
     CountDeleted(e);

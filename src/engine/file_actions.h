@@ -24,6 +24,10 @@ CompareOutcome CompareFiles(Engine& engine, const std::string& source, const std
 void DoAction(Engine& engine, const std::string& source, const std::string& target,
               bool logFullPath = false, int action = -1);
 
+// Returns whether nothing is at `path`. Only "no such file or folder" means absent: an entry
+// whose status cannot be had (in a folder that can be read but not searched) is still there.
+bool IsMissing(const std::string& path);
+
 // Sends `path` to the trash and reports "Deleted: " or, when it is still there, "Delete Failed: ".
 void DeleteAndReport(Engine& engine, const std::string& path);
 void ReportCopied(Engine& engine, const std::string& source, const std::string& target);

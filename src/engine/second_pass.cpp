@@ -30,7 +30,7 @@ bool IsReadOnlyEntry(const std::string& path) {
 void RefreshFile(Engine& e, const std::string& entry) {
   const std::string& verb = e.state.DELETELABEL;
   if (e.state.PreviewMode) return AddReportLine(e, report::Delete(verb, entry, true));
-  if (!FileExists(entry)) return CountDeleted(e);  // went with a folder removed before
+  if (IsMissing(entry)) return CountDeleted(e);  // went with a folder removed before
   if (IsReadOnlyEntry(entry) && !e.job.ReadOnly())
     return AddReportLine(e, report::ReadOnlyDelete(verb, entry, true));
   DeleteAndReport(e, entry);
@@ -43,7 +43,7 @@ void RefreshFolder(Engine& e, const std::string& entry) {
   if (e.state.PreviewMode) return AddReportLine(e, report::Delete(verb, folder, true));
   if (IsReadOnlyEntry(folder)) return AddReportLine(e, report::ReadOnlyDelete(verb, folder, false));
   if (e.linkGuard.FolderIsSafe(e.state.TargetFolder, folder)) ShellDelete(folder, kFlagsDelete);
-  if (FileExists(folder)) return AddReportLine(e, report::DeleteFailed(folder));
+  if (!IsMissing(folder)) return AddReportLine(e, report::DeleteFailed(folder));
   CountDeleted(e);
   AddReportLine(e, report::Delete(verb, folder, false));
 }

@@ -327,5 +327,27 @@ TEST(FileActions, DeleteWithSourceAndTargetDeletesTheSourceEntriesFirst) {
   EXPECT_EQ(TrashedNames().size(), 6u);
 }
 
+// Entries of a folder that can be read but not searched are listed, though their status cannot
+// be had: they are still there, and a deletion that cannot reach them is a failure.
+TEST(FileActions, DeleteNeverReportsAnEntryThatIsStillThere) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root: the folder must belong to another user";
+  const std::string src = MakeTempFolder("src");
+  WriteFile(src + "locked/x.txt", "x");
+  ASSERT_EQ(chmod((src + "locked").c_str(), 0444), 0);
+  const std::string seen = InChild(
+      [&] {
+        TestEngine t;
+        t.job.source = src;
+        t.job.action = kDelete;
+        t.Run();
+        return Joined(ActionLines(t)) + " deleted=" + std::to_string(t.engine.state.DeletedCount);
+      },
+      /*unprivileged=*/true);
+  EXPECT_EQ(seen, "NOT Deleted: File is Read-Only: " + src + "locked|Delete Failed: " + src +
+                      "locked/x.txt| deleted=0");
+  ASSERT_EQ(chmod((src + "locked").c_str(), 0755), 0);
+  EXPECT_EQ(RelativeEntries(src), (Lines{"locked/", "locked/x.txt"}));
+}
+
 }  // namespace
 }  // namespace dorvalin::testing
