@@ -136,6 +136,25 @@ TEST(Copier, SetAsideTakesTheNextFreeNumber) {
   EXPECT_EQ(ReadFile(TrashPath("f.Dorvalin2")), "the old and longer content");
 }
 
+TEST(Copier, PreviewReportsALongerTargetThatStartsWithTheWholeSource) {
+  TestEngine t;
+  const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
+  WriteFile(src + "f", "head");
+  WriteFile(dst + "f", "head and a tail the run would cut off");
+  SetMtime(dst + "f", kOlderTime);
+  const std::string before = ListTree(dst);
+  t.job.source = src;
+  t.job.target = dst;
+  t.Run(/*preview=*/true);
+  EXPECT_EQ(ActionLines(t), std::vector<std::string>{"Update: f"});
+  EXPECT_EQ(ListTree(dst), before);
+  TestEngine run;
+  run.job = t.job;
+  run.Run();
+  EXPECT_EQ(ActionLines(run), std::vector<std::string>{"Updated: f"});
+  EXPECT_EQ(ReadFile(dst + "f"), "head");
+}
+
 struct NameCase {
   const char* what;
   const char* source;      // typed source
