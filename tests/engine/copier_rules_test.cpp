@@ -1,5 +1,6 @@
 // The copier's rules over real files: read-only targets, Update never creating files, the date
-// options, a stop in the middle of a set-aside copy, and symbolic links in either tree.
+// options, a stop in the middle of a set-aside copy, and symbolic links in either tree (also for
+// the shell copies and moves of Copy and Move).
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -204,6 +205,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LinkCase{"target_folder_is_a_link", "{D}sub", "", "{S}sub/f", kPublish,
                  "Copy Failed: {D}sub/f"},
+        LinkCase{"copy_into_a_linked_target_folder", "{D}sub", "", "{S}sub/f", kCopy,
+                 "Copy Failed: {D}sub/f"},
+        LinkCase{"move_into_a_linked_target_folder", "{D}sub", "", "{S}sub/f", kMove,
+                 "Move Failed: {S}sub/f"},
         LinkCase{"target_file_is_a_link", "{D}victim", "victim", "{S}victim", kPublish,
                  "Copy Failed: {D}victim"},
         LinkCase{"source_folder_is_a_link_in_sync", "{S}sub", "", "{D}sub/f", kSync,
