@@ -17,12 +17,8 @@ int RunWithWindow(int argc, char** argv, const CommandLine& line) {
   QGuiApplication::setDesktopFileName(QStringLiteral("dorvalin"));
   SettingsStore store(SettingsStore::DefaultPath());
   EditorModel model(store);
-  model.Load();
-  const StartOutcome start = ApplyCommandLine(model, line);
-  if (!start.ok()) {
-    fprintf(stderr, "dorvalin: %s\n", start.error.c_str());
-    return 2;
-  }
+  const StartOutcome start = LoadAndApplyCommandLine(model, line);
+  if (!start.ok()) return 2;
   FormSync window(model);
   window.SetCompareAll(start.compareAll);
   if (!line.Batch() && !line.Once()) {

@@ -38,12 +38,8 @@ void CatchStopSignals() {
 int RunWithoutWindow(const CommandLine& line) {
   SettingsStore store(SettingsStore::DefaultPath());
   EditorModel model(store);
-  model.Load();
-  const StartOutcome start = ApplyCommandLine(model, line);
-  if (!start.ok()) {
-    fprintf(stderr, "dorvalin: %s\n", start.error.c_str());
-    return 2;
-  }
+  const StartOutcome start = LoadAndApplyCommandLine(model, line);
+  if (!start.ok()) return 2;
   ConsoleHost host(model, line.Has("verbose"));
   Engine engine(model, host, host);
   engine.title = ProgramTitle();

@@ -87,6 +87,9 @@ void CloseFd(int fd);
 int64_t ReadAt(int fd, void* buffer, size_t length, uint64_t offset);
 // Writes all `length` bytes at `offset`; returns false on any error (ENOSPC included).
 bool WriteAt(int fd, const void* buffer, size_t length, uint64_t offset);
+// Writes all `length` bytes at the descriptor's position (appending for O_APPEND), retrying
+// short writes; returns false on any error.
+bool WriteAll(int fd, const void* buffer, size_t length);
 bool Truncate(int fd, uint64_t length);
 bool FlushFd(int fd);
 // Copies `length` bytes from `in` at `offset` to `out` at the same offset inside the kernel

@@ -113,6 +113,18 @@ bool WriteAt(int fd, const void* buffer, size_t length, uint64_t offset) {
   return true;
 }
 
+bool WriteAll(int fd, const void* buffer, size_t length) {
+  const char* bytes = static_cast<const char*>(buffer);
+  size_t done = 0;
+  while (done < length) {
+    ssize_t n = write(fd, bytes + done, length - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+
 bool Truncate(int fd, uint64_t length) {
   while (ftruncate(fd, static_cast<off_t>(length)) != 0) {
     if (errno != EINTR) return false;

@@ -30,14 +30,7 @@ int OpenLogFile(const std::string& path, bool append) {
 }
 
 bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += size_t(n);
-  }
-  return true;
+  return platform::WriteAll(fd, text.data(), text.size());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/environment.h"
+#include "platform/fs.h"
 
 namespace dorvalin {
 
@@ -84,14 +85,7 @@ std::string WriteTarget(const std::string& path) {
 }
 
 bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  return platform::WriteAll(fd, text.data(), text.size());
 }
 
 void SyncFolder(const std::string& folder) {

@@ -1,6 +1,7 @@
 #include "mainwindow/model/start_sequence.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/path_helpers.h"
@@ -135,6 +136,13 @@ StartOutcome ApplyCommandLine(EditorModel& model, const CommandLine& line) {
   outcome.compareAll = line.Has("compareall");
   ApplyOptionSwitches(model, line);
   return outcome;
+}
+
+StartOutcome LoadAndApplyCommandLine(EditorModel& model, const CommandLine& line) {
+  model.Load();
+  StartOutcome start = ApplyCommandLine(model, line);
+  if (!start.ok()) fprintf(stderr, "dorvalin: %s\n", start.error.c_str());
+  return start;
 }
 
 }  // namespace dorvalin

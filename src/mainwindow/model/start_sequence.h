@@ -20,4 +20,8 @@ struct StartOutcome {
 // file, or folder with a file pattern), and an action switch wins over a stored pair's action.
 StartOutcome ApplyCommandLine(EditorModel& model, const CommandLine& line);
 
+// The start of every run of the program: LoadList, then the command line. A line that cannot be
+// used is reported on standard error.
+StartOutcome LoadAndApplyCommandLine(EditorModel& model, const CommandLine& line);
+
 }  // namespace dorvalin
