@@ -59,6 +59,7 @@ class CopyJob {
   uint64_t m_size = 0, m_targetSize = 0;
   std::string m_setAside;
   bool m_madeWritable = false;
+  bool m_created = false;  // the target is a new file of ours
   bool m_reported = false;
   uint64_t m_written = 0;
   FileHandle m_in, m_out;
@@ -127,6 +128,11 @@ bool CopyJob::Prepare() {
   }
   m_tgt = platform::StatEntry(m_target);
   m_existed = m_tgt.Exists();
+  if (m_tgt.kind == EntryKind::Error) {
+    // Something may be there that cannot be examined: it is neither created nor replaced.
+    AddReportLine(e, report::CopyFailed(m_target, m_source));
+    return false;
+  }
   // Update never creates files, nor the folders they would go into.
   if (!m_existed && e.job.Action() == kUpdate) return false;
   if (!Preview() && (!platform::MakeSureDirectoryPathExists(m_target) || !IsFolder(folder))) {
@@ -151,6 +157,7 @@ bool CopyJob::OpenFiles() {
     m_out = OpenForRead(m_target);
   } else {
     m_out = OpenForWrite(m_target);
+    m_created = !m_existed && m_out.IsOpen();
   }
   return m_in.IsOpen() && m_out.IsOpen();
 }
@@ -253,7 +260,7 @@ void CopyJob::AbortEnd() {
   CloseFile(m_out);
   if (!m_setAside.empty()) {
     RestoreSetAside();
-  } else if (!m_existed && !Preview()) {
+  } else if (m_created) {
     (void)platform::RemoveOwnFile(m_target);
   } else if (m_madeWritable) {
     platform::SetPermissions(m_target, m_tgt.mode);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "engine/job_model.h"
 #include "sync_fixtures.h"
 
 namespace dorvalin::testing {
@@ -87,6 +88,31 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"write_fails_after_set_aside", false, kBlock + kBlock / 2, true,
                     Before::Longer, true, "Updated: f|Copy Failed: {D}f\nFrom: {S}f|"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.what; });
+
+// A target in a folder that can be read but not searched cannot be examined: it may be there,
+// so it is neither taken for missing (Update would pass it over) nor created anew.
+TEST(CopierFailure, TargetThatCannotBeExaminedIsAFailure) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root: the folder must belong to another user";
+  const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
+  WriteFile(src + "locked/f", "new");
+  WriteFile(dst + "locked/f", "old");
+  ASSERT_EQ(chmod((dst + "locked").c_str(), 0444), 0);
+  for (const int action : {kPublish, kUpdate}) {
+    const std::string seen = InChild(
+        [&] {
+          TestEngine t;
+          t.job.action = action;
+          t.job.source = src;
+          t.job.target = dst;
+          t.Run();
+          return Joined(ActionLines(t));
+        },
+        /*unprivileged=*/true);
+    EXPECT_EQ(seen, "Copy Failed: " + dst + "locked/f\nFrom: " + src + "locked/f|") << action;
+  }
+  ASSERT_EQ(chmod((dst + "locked").c_str(), 0755), 0);
+  EXPECT_EQ(ReadFile(dst + "locked/f"), "old");
+}
 
 }  // namespace
 }  // namespace dorvalin::testing
