@@ -1,5 +1,6 @@
 // The ten actions over one real pair of trees, as a run and as a preview: what each reports,
 // what it leaves on disk, and that a preview changes not one byte, time stamp or permission.
+// Then the read-only and date rules of the actions, unique names and deletions that fail.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -16,7 +16,6 @@ static_assert(kBlock == BlockSize);
 
 constexpr int64_t kSourceTime = 1600000000;
 constexpr int64_t kOlderTime = 1500000000;
-constexpr int64_t kNewerTime = 1700000000;
 
 std::string MiddleBlockChanged(const std::string& s) {
   std::string t = s;
