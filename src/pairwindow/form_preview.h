@@ -5,6 +5,7 @@
 // Actions"), whose ticked entries it carries out, or the action log ("Dorvalin Log").
 
 #include <QDialog>
+#include <string>
 #include <vector>
 
 #include "engine/report_line.h"
@@ -13,6 +14,8 @@ namespace dorvalin {
 
 struct Engine;
 class EditorModel;
+class EntryListModel;
+struct LogListing;
 
 // One entry of a preview list: the piece of a report line (its exact path kept) and its tick.
 struct PreviewEntry {
@@ -34,10 +37,52 @@ class FormPreview : public QDialog {
   // Action-list mode after a preview: shows `entries` under "Preview Actions", modally. "&Run All"
   // carries out the ticked operations as a real run and closes the window.
   void ShowPreviewActions(std::vector<PreviewEntry> entries);
+  // Action-list mode for the log viewer: the log's lines under "Dorvalin Log", without a Run
+  // button, modally.
+  void ShowLog(LogListing listing);
+
+  // The window's state, for its callers and tests.
+  bool PreviewMode() const;
+  bool Modified() const;
+  const std::string& SourcePath() const;
+  const std::string& TargetPath() const;
+  EntryListModel& Entries();
+  // The current (highlighted) entry, -1 for none.
+  int CurrentEntry() const;
+  void SetCurrentEntry(int i);
+
+  // The commands, as the button, the keys, the double-click and the context menu call them.
+  // `modifiers` are those of the event that started the command.
+  void RunClicked(Qt::KeyboardModifiers modifiers);
+  // Returns whether the key is swallowed (the list does not see it).
+  bool KeyDown(int key, Qt::KeyboardModifiers modifiers);
+  void DoubleClicked(Qt::KeyboardModifiers modifiers);
+  // Sets the context menu's items and check marks for the current entry and pops it up.
+  void PopUpMenu(const QPoint& globalPosition);
+  void OptionClicked(int index);
+  void SourceClicked(int index);
+  void TargetClicked(int index);
+  void ActionClicked(int index);
+
+ protected:
+  // Closing, however it happens: the write-back of the pair list and the main window's pair.
+  void done(int result) override;
 
  private:
   struct Impl;
   Impl* m_impl;
+
+  void BuildWindow();
+  void BuildMenu();
+  void ConnectList();
+  bool ListEvent(QObject* watched, QEvent* event);
+  void ShowDetails();
+  void UpdateRowWidth();
+  void MoveCurrent(int delta);
+  void DeleteCurrent();
+  std::string SourcePathOf(int i) const;
+  std::string TargetPathOf(int i) const;
+  void Browse(bool source, bool folder, int i, const std::string& start);
 };
 
 // Shows the action log: an information box when there is none, the desktop's program for a log

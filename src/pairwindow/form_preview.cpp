@@ -1,0 +1,153 @@
+// The window's modes: filling it as the pair list, as a preview list or as the log viewer, the
+// Run button, the entry details and closing.
+
+#include "pairwindow/form_preview.h"
+
+#include <QGuiApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QListView>
+#include <QPalette>
+#include <QPushButton>
+#include <algorithm>
+
+#include "engine/engine.h"
+#include "pairwindow/form_preview_impl.h"
+#include "pairwindow/log_listing.h"
+#include "pairwindow/selective_run.h"
+#include "pairwindow/wide_row_delegate.h"
+
+namespace dorvalin {
+
+FormPreview::FormPreview(QWidget* owner, EditorModel& model, Engine& engine)
+    : QDialog(owner), m_impl(new Impl(model, engine)) {
+  BuildWindow();
+  BuildMenu();
+  ConnectList();
+}
+
+FormPreview::~FormPreview() {
+  // An unload by the caller closes the window as the close box would.
+  if (!m_impl->unloaded) {
+    m_impl->unloaded = true;
+    m_impl->pairs.Close(m_impl->previewMode, CurrentEntry(), m_impl->ranActions);
+  }
+  delete m_impl;
+}
+
+void FormPreview::FillList() {
+  m_impl->previewMode = false;
+  const int current = m_impl->pairs.FillList();
+  UpdateRowWidth();
+  SetCurrentEntry(current);
+  ShowDetails();
+  m_impl->pairs.Modified = false;
+}
+
+void FormPreview::ShowPreviewActions(std::vector<PreviewEntry> entries) {
+  std::vector<EntryListModel::Entry> rows;
+  rows.reserve(entries.size());
+  for (PreviewEntry& e : entries) rows.push_back({std::move(e.piece), 0, e.ticked});
+  entries = std::vector<PreviewEntry>();
+  m_impl->previewMode = true;
+  m_impl->lstFiles->viewport()->unsetCursor();
+  m_impl->entries.SetEntries(std::move(rows));
+  UpdateRowWidth();
+  m_impl->lblTitle->setText(QStringLiteral("Preview Actions"));
+  exec();
+}
+
+void FormPreview::ShowLog(LogListing listing) {
+  m_impl->entries.SetEntries(std::move(listing.lines));
+  m_impl->sourcePath = std::move(listing.sourcePath);
+  m_impl->targetPath = std::move(listing.targetPath);
+  UpdateRowWidth();
+  QPalette palette = m_impl->lstFiles->palette();
+  palette.setColor(QPalette::Text, QColor(0, 0, 255));
+  m_impl->lstFiles->setPalette(palette);
+  m_impl->previewMode = true;
+  m_impl->lblTitle->setText(QStringLiteral("Dorvalin Log"));
+  m_impl->btnRun->hide();
+  exec();
+}
+
+bool FormPreview::PreviewMode() const { return m_impl->previewMode; }
+bool FormPreview::Modified() const { return m_impl->pairs.Modified; }
+const std::string& FormPreview::SourcePath() const { return m_impl->sourcePath; }
+const std::string& FormPreview::TargetPath() const { return m_impl->targetPath; }
+EntryListModel& FormPreview::Entries() { return m_impl->entries; }
+
+int FormPreview::CurrentEntry() const {
+  const QModelIndex current = m_impl->lstFiles->currentIndex();
+  return current.isValid() ? current.row() : -1;
+}
+
+void FormPreview::SetCurrentEntry(int i) {
+  QItemSelectionModel* selection = m_impl->lstFiles->selectionModel();
+  if (i < 0 || i >= m_impl->entries.Count()) {
+    selection->clear();
+    return;
+  }
+  const QModelIndex index = m_impl->entries.index(i);
+  selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  m_impl->lstFiles->scrollTo(index);
+}
+
+void FormPreview::RunClicked(Qt::KeyboardModifiers modifiers) {
+  Impl& d = *m_impl;
+  if (d.btnRun->isHidden()) return;  // the log viewer runs nothing
+  const auto hide = [this] { this->hide(); };
+  if (d.previewMode) {
+    d.ranActions = true;
+    RunTickedActions(d.engine, d.model, d.entries, hide);
+  } else {
+    // Ctrl held: the ticked pairs are previewed; the preview window shows them while this
+    // list waits hidden, and the list closes once the preview has ended.
+    d.pairs.RunTickedPairs(d.engine, modifiers.testFlag(Qt::ControlModifier), hide);
+  }
+  done(QDialog::Accepted);
+}
+
+void FormPreview::done(int result) {
+  if (!m_impl->unloaded) {
+    m_impl->unloaded = true;
+    m_impl->pairs.Close(m_impl->previewMode, CurrentEntry(), m_impl->ranActions);
+  }
+  QDialog::done(result);
+}
+
+// lstFiles_Click: the current pair's action, description and target.
+void FormPreview::ShowDetails() {
+  PairListState::Details details;
+  if (m_impl->previewMode || !m_impl->pairs.DetailsOf(CurrentEntry(), details)) return;
+  m_impl->lblAction->setText(QString::fromStdString(details.action));
+  m_impl->lblDescription->setText(QString::fromStdString(details.description));
+  m_impl->lblTarget->setText(QString::fromStdString(details.target));
+}
+
+// The widest entries by length are measured (measuring 100,000 lines would cost more than the
+// whole list), and the rows get that width plus a margin of 20 pixels.
+void FormPreview::UpdateRowWidth() {
+  const EntryListModel& entries = m_impl->entries;
+  std::vector<std::pair<size_t, int>> lengths;
+  lengths.reserve(size_t(entries.Count()));
+  for (int i = 0; i < entries.Count(); ++i) {
+    const ReportPiece& piece = entries.At(i).piece;
+    lengths.emplace_back(piece.prefix.size() + piece.path.size(), i);
+  }
+  constexpr size_t kMeasured = 32;
+  const size_t measured = std::min(kMeasured, lengths.size());
+  std::partial_sort(lengths.begin(), lengths.begin() + ptrdiff_t(measured), lengths.end(),
+                    [](const auto& a, const auto& b) { return a.first > b.first; });
+  const QFontMetrics metrics = m_impl->lstFiles->fontMetrics();
+  int widest = 0;
+  for (size_t n = 0; n < measured; ++n)
+    widest = std::max(widest, metrics.horizontalAdvance(
+                                  QString::fromStdString(entries.Text(lengths[n].second))));
+  m_impl->widestText = widest;
+  const int indicator = m_impl->lstFiles->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+  m_impl->delegate->SetMinimumWidth(widest + indicator + 20);
+  m_impl->lstFiles->doItemsLayout();
+}
+
+}  // namespace dorvalin
