@@ -6,6 +6,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -39,6 +40,9 @@ struct ProgramOptions {
   std::string stdoutPrefill;
   // Closes the reading end of standard output at once, as `| head` does when it has enough.
   bool closeStdout = false;
+  // Runs the program as "nobody" (65534, no extra groups) when the test runs as root, for tests
+  // of permissions, which root bypasses.
+  bool unprivileged = false;
 };
 
 inline std::string EnvOr(const char* name, const std::string& fallback) {
@@ -79,7 +83,8 @@ class RunningProgram {
     std::vector<std::string> env = Environment(options);
     m_pid = fork();
     if (m_pid < 0) return false;
-    if (m_pid == 0) ExecChild(args, env, out[1], err[1], options.workingFolder);
+    if (m_pid == 0)
+      ExecChild(args, env, out[1], err[1], options.workingFolder, options.unprivileged);
     close(out[1]);
     close(err[1]);
     m_out = out[0];
@@ -163,9 +168,13 @@ class RunningProgram {
 
   [[noreturn]] static void ExecChild(const std::vector<std::string>& args,
                                      const std::vector<std::string>& env, int out, int err,
-                                     const std::string& folder) {
+                                     const std::string& folder, bool unprivileged) {
     int null = open("/dev/null", O_RDONLY);
     if (null < 0 || dup2(null, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
+    if (unprivileged && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+         setresuid(65534, 65534, 65534) != 0))
+      _exit(125);
     if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
