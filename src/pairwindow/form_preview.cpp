@@ -142,8 +142,8 @@ void FormPreview::UpdateRowWidth() {
   const QFontMetrics metrics = m_impl->lstFiles->fontMetrics();
   int widest = 0;
   for (size_t n = 0; n < measured; ++n)
-    widest = std::max(widest, metrics.horizontalAdvance(
-                                  QString::fromStdString(entries.Text(lengths[n].second))));
+    widest = std::max(
+        widest, metrics.horizontalAdvance(QString::fromStdString(entries.Text(lengths[n].second))));
   m_impl->widestText = widest;
   const int indicator = m_impl->lstFiles->style()->pixelMetric(QStyle::PM_IndicatorWidth);
   m_impl->delegate->SetMinimumWidth(widest + indicator + 20);

@@ -56,8 +56,12 @@ bool FormPreview::ListEvent(QObject* watched, QEvent* event) {
     PopUpMenu(mouse->globalPosition().toPoint());
     return true;
   }
-  if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton)
+  if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
+    // The entry under the pointer, even when its first click did not reach the list.
+    const QModelIndex at = d.lstFiles->indexAt(mouse->position().toPoint());
+    if (at.isValid() && at.row() != CurrentEntry()) SetCurrentEntry(at.row());
     DoubleClicked(mouse->modifiers());
+  }
   return false;
 }
 
@@ -121,8 +125,10 @@ void FormPreview::DeleteCurrent() {
 void FormPreview::DoubleClicked(Qt::KeyboardModifiers modifiers) {
   const bool alt = modifiers.testFlag(Qt::AltModifier);
   const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
-  if (ctrl) SourceClicked(alt ? 0 : 1);
-  else TargetClicked(alt ? 0 : 1);
+  if (ctrl)
+    SourceClicked(alt ? 0 : 1);
+  else
+    TargetClicked(alt ? 0 : 1);
 }
 
 void FormPreview::PopUpMenu(const QPoint& globalPosition) {
@@ -185,9 +191,12 @@ void FormPreview::SourceClicked(int index) {
   if (i < 0) return;
   std::string path = SourcePathOf(i);
   if (BeginsWithDelete(m_impl->entries.Text(i))) path = GetParentPath(path);
-  if (index == 0) OpenPath(path);
-  else if (index == 1) ShowInFolder(path);
-  else if (index == 2 || index == 3) Browse(true, index == 2, i, GetParentPath(m_impl->entries.Text(i)));
+  if (index == 0)
+    OpenPath(path);
+  else if (index == 1)
+    ShowInFolder(path);
+  else if (index == 2 || index == 3)
+    Browse(true, index == 2, i, GetParentPath(m_impl->entries.Text(i)));
   ShowDetails();
 }
 

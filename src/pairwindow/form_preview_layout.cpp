@@ -94,7 +94,8 @@ void FormPreview::BuildWindow() {
   SetFont(d.lblAction, 1.2, true);
   SetTextColour(d.lblAction, QColor(0, 0, 255));
   d.lblTarget = MakeLabel(this, "lblTarget");
-  d.lblCredits = MakeLabel(this, "lblCredits", QStringLiteral("\u00a9 2026 The Dorvalin developers"));
+  d.lblCredits =
+      MakeLabel(this, "lblCredits", QStringLiteral("\u00a9 2026 The Dorvalin developers"));
   d.lblCredits->setToolTip(QStringLiteral("https://www.example.org/dorvalin"));
   QFont link = d.lblCredits->font();
   link.setUnderline(true);
@@ -155,7 +156,8 @@ void FormPreview::BuildMenu() {
     QMenu* menu = d.mnuMain->addMenu(title);
     menu->setObjectName(name);
     const QString texts[] = {QStringLiteral("&Open\t") + openKey, QString(),
-                             QStringLiteral("&Change Folder..."), QStringLiteral("&Select File...")};
+                             QStringLiteral("&Change Folder..."),
+                             QStringLiteral("&Select File...")};
     for (int i = 0; i < 4; ++i) {
       if (i == 1) {
         menu->addSeparator();
@@ -170,8 +172,10 @@ void FormPreview::BuildMenu() {
   item(0, QStringLiteral("&Run All"));
   item(1, QStringLiteral("&Delete\tDel"));
   separator(2);
-  pathMenu(3, QStringLiteral("&Source"), QStringLiteral("mnuSource"), QStringLiteral("Ctrl+O"), true);
-  pathMenu(4, QStringLiteral("&Target"), QStringLiteral("mnuTarget"), QStringLiteral("Ctrl+T"), false);
+  pathMenu(3, QStringLiteral("&Source"), QStringLiteral("mnuSource"), QStringLiteral("Ctrl+O"),
+           true);
+  pathMenu(4, QStringLiteral("&Target"), QStringLiteral("mnuTarget"), QStringLiteral("Ctrl+T"),
+           false);
   QMenu* actions = d.mnuMain->addMenu(QStringLiteral("&Change Action"));
   actions->setObjectName(QStringLiteral("mnuAction"));
   d.mnuOption[5] = actions->menuAction();
@@ -180,7 +184,7 @@ void FormPreview::BuildMenu() {
       d.mnuAction[i] = actions->addSeparator();
       continue;
     }
-    const QString text = i < kActionCount ? QString::fromLatin1(ActionName(i))
+    const QString text = i < kActionCount        ? QString::fromLatin1(ActionName(i))
                          : i == kUpdateNewerItem ? QStringLiteral("Update Newer")
                                                  : QStringLiteral("Update Read-Only");
     QAction* action = actions->addAction(text);

@@ -48,8 +48,7 @@ const PrefixRule kWholeLine = {"", Base::Yes};
 
 const PrefixRule& RuleOf(const std::string& line) {
   for (const PrefixRule& rule : kRules)
-    if (line.compare(0, std::char_traits<char>::length(rule.prefix), rule.prefix) == 0)
-      return rule;
+    if (line.compare(0, std::char_traits<char>::length(rule.prefix), rule.prefix) == 0) return rule;
   return kWholeLine;
 }
 

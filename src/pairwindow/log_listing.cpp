@@ -26,8 +26,10 @@ LogListing ReadLogListing(const std::string& text) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
-    if (Starts(line, report::kSource)) listing.sourcePath = RootOf(line);
-    else if (Starts(line, report::kTarget)) listing.targetPath = RootOf(line);
+    if (Starts(line, report::kSource))
+      listing.sourcePath = RootOf(line);
+    else if (Starts(line, report::kTarget))
+      listing.targetPath = RootOf(line);
     listing.lines.push_back({ReportPiece{std::move(line), std::string(), false}, 0, false});
     start = end + 1;
   }

@@ -20,8 +20,8 @@ int PairListState::FillList() {
   const std::string& editorSource = m_model.FieldText(kSourceField);
   for (StoredPair& pair : stored.listed) {
     if (current < 0 && pair.source == editorSource) current = int(entries.size());
-    entries.push_back({ReportPiece{std::move(pair.source), std::string(), false}, pair.number,
-                       pair.selected});
+    entries.push_back(
+        {ReportPiece{std::move(pair.source), std::string(), false}, pair.number, pair.selected});
   }
   m_entries.SetEntries(std::move(entries));
   m_filled = true;
@@ -57,8 +57,10 @@ void PairListState::LoadPairIntoModel(int i) {
   const std::string fields[kFieldCount] = {m_entries.At(i).piece.prefix, v.target, v.exclude,
                                            v.description};
   const int p = GetPairIndex(m_model.Pairs(), fields[kSourceField], fields[kTargetField]);
-  if (p >= 0) m_model.SelectPair(p);
-  else m_model.EnterNewPair(fields);
+  if (p >= 0)
+    m_model.SelectPair(p);
+  else
+    m_model.EnterNewPair(fields);
   for (int f = 0; f < kFieldCount; ++f)
     if (m_model.FieldText(f) != fields[f]) m_model.SetFieldTextQuietly(f, fields[f]);
   if (m_model.Action() != v.action) {

@@ -171,9 +171,9 @@ void SelectiveRun::Walk() {
       continue;
     }
     ++m_done;
-    m_engine.progress.SetCaption(Caption::lblTotalFiles,
-                                 std::to_string(m_done) + " of " +
-                                     std::to_string(m_entries.TickCount()) + " Actions");
+    m_engine.progress.SetCaption(
+        Caption::lblTotalFiles,
+        std::to_string(m_done) + " of " + std::to_string(m_entries.TickCount()) + " Actions");
     m_engine.host.Yield();
     if (m_pending) CarryOutPending(i);
   }

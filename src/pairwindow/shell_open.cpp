@@ -16,14 +16,17 @@ namespace dorvalin {
 
 namespace {
 
-QUrl FileUrl(const std::string& path) { return QUrl::fromLocalFile(QFile::decodeName(path.c_str())); }
+QUrl FileUrl(const std::string& path) {
+  return QUrl::fromLocalFile(QFile::decodeName(path.c_str()));
+}
 
 bool ShowItem(const std::string& path) {
 #ifdef DORVALIN_HAVE_DBUS
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return false;
   QDBusMessage call = QDBusMessage::createMethodCall(
-      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"),
+      QStringLiteral("/org/freedesktop/FileManager1"),
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
   call << QStringList{FileUrl(path).toString()} << QString();
   // A short wait: a file manager that is not there must not freeze the window.

@@ -13,7 +13,7 @@ namespace dorvalin {
 namespace {
 
 constexpr const char* kMru = "MRU";
-const char* const kNumberedKeys[] = {"Select", "Source",      "Target",   "Exclude",
+const char* const kNumberedKeys[] = {"Select",      "Source", "Target",   "Exclude",
                                      "Description", "Action", "ReadOnly", "UpdateNewer"};
 
 std::string Numbered(const char* word, long long number) { return word + std::to_string(number); }
@@ -83,8 +83,10 @@ PairValues ReadValues(const IniData& data, int k) {
 }
 
 void Put(IniData& data, const std::string& key, const std::string& value) {
-  if (value.empty()) data.Erase(kMru, key);
-  else data.Set(kMru, key, value);
+  if (value.empty())
+    data.Erase(kMru, key);
+  else
+    data.Set(kMru, key, value);
 }
 
 void EraseAbove(IniData& data, long long count) {

@@ -26,9 +26,9 @@ struct StoredPair {
 };
 
 struct StoredPairs {
-  int count = 0;                      // "Count" as stored (N)
-  std::vector<StoredPair> listed;     // pairs with a source, in number order
-  std::map<int, PairValues> values;   // by stored number, for every listed pair
+  int count = 0;                     // "Count" as stored (N)
+  std::vector<StoredPair> listed;    // pairs with a source, in number order
+  std::map<int, PairValues> values;  // by stored number, for every listed pair
 };
 
 // Reads "Count" and pairs 1..Count of [MRU], reloading the store first. A pair without a source
