@@ -2,6 +2,8 @@
 // prints the time to show it, the time to scroll through it page by page, and the memory it takes
 // per line. bench/preview_list runs it.
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QListView>
 #include <QScrollBar>
@@ -12,7 +14,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/engine.h"
@@ -142,8 +143,9 @@ int main(int argc, char** argv) {
 
   std::printf("lines:            %zu (%d planned operations)\n", lines, count);
   std::printf("show:             %.0f ms (goal < 2000 ms)\n", showMs);
-  std::printf("scroll through:   %.0f ms for %d pages, %.2f ms a page on average, %.2f ms at worst\n",
-              scrollMs, pages, pages ? scrollMs / pages : 0.0, worstPageMs);
+  std::printf(
+      "scroll through:   %.0f ms for %d pages, %.2f ms a page on average, %.2f ms at worst\n",
+      scrollMs, pages, pages ? scrollMs / pages : 0.0, worstPageMs);
   std::printf("pages painted:    %d\n", paints);
   std::printf("memory:           %.0f bytes per line (resident, the window included)\n",
               double(shownBytes - before) / double(lines));

@@ -1,6 +1,7 @@
 // GetLinePath over its prefix table, and the exact paths of preview entries. No window needed.
 
 #include "pairwindow/line_path.h"
+
 #include "support/qt_test_env.h"
 
 using namespace dorvalin;
@@ -57,8 +58,7 @@ class LinePathTest : public QObject {
     QFETCH(bool, targetPathSet);
     QFETCH(QString, path);
     const LinePathContext context{sourcePathSet, targetPathSet, false};
-    QCOMPARE(QString::fromStdString(
-                 GetLinePath(line.toStdString(), base.toStdString(), context)),
+    QCOMPARE(QString::fromStdString(GetLinePath(line.toStdString(), base.toStdString(), context)),
              path);
   }
 

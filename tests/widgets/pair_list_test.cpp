@@ -1,10 +1,12 @@
 // The pair list window offscreen: filling it from the store, the entry details, the keys, the
 // context menu's Change Action, the run of the ticked pairs, and the write-back on close.
 
+#include <sys/stat.h>
+
+#include <QDesktopServices>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
-#include <sys/stat.h>
 
 #include "support/qt_test_env.h"
 #include "widgets/preview_fixture.h"
@@ -48,8 +50,20 @@ std::string ListOf(int n) {
 
 }  // namespace
 
+class UrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+
+ public slots:
+  void open(const QUrl& url) { urls.append(url); }
+};
+
 class PairListTest : public QObject {
   Q_OBJECT
+
+  UrlRecorder m_opened;
 
   std::unique_ptr<PreviewFixture> m_fixture;
   std::unique_ptr<FormPreview> m_window;
@@ -65,6 +79,11 @@ class PairListTest : public QObject {
   QListView* List() { return m_window->findChild<QListView*>("lstFiles"); }
 
  private slots:
+  void initTestCase() {
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");  // no file manager answers: folders are opened
+    QDesktopServices::setUrlHandler("file", &m_opened, "open");
+  }
+  void init() { m_opened.urls.clear(); }
   void cleanup() {
     m_window.reset();
     m_fixture.reset();
@@ -254,13 +273,54 @@ class PairListTest : public QObject {
     QCOMPARE(Q(Stored(*m_fixture, "UpdateNewer2")), QString("0"));
   }
 
+  void doubleClickTable_data() {
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("target shown in its folder") << int(Qt::NoModifier) << "/t/";
+    QTest::newRow("ctrl: source shown") << int(Qt::ControlModifier) << "/s/";
+    QTest::newRow("alt: target opened") << int(Qt::AltModifier) << "/t/a.txt";
+    QTest::newRow("alt and ctrl: source opened")
+        << int(Qt::AltModifier | Qt::ControlModifier) << "/s/";
+  }
+
+  void doubleClickTable() {
+    QFETCH(int, modifiers);
+    QFETCH(QString, opened);
+    FormPreview& w = Open("[MRU]\nCount=1\nSource1=/s/\nTarget1=/t/a.txt\n");
+    w.SetCurrentEntry(0);
+    w.DoubleClicked(Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(opened)});
+  }
+
+  void aDoubleClickOnAnEntryShowsItsTarget() {
+    FormPreview& w = Open("[MRU]\nCount=2\nSource1=/s/\nTarget1=/t/\nSource2=/s2/\nTarget2=/t2/\n");
+    QListView* list = List();
+    (void)QTest::qWaitForWindowExposed(&w);
+    const QPoint row = list->visualRect(w.Entries().index(1)).center();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row);
+    QCOMPARE(w.CurrentEntry(), 1);
+    QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile("/t2/")});
+    QTest::keyClick(list, Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(m_opened.urls.last(), QUrl::fromLocalFile("/s2/"));
+  }
+
+  void runAllWithNothingTickedIsAnEmptyRun() {
+    FormPreview& w = Open(ListOf(2) + "Select1=False\nSelect2=False\n");
+    w.RunClicked(Qt::NoModifier);
+    QVERIFY(w.isHidden());
+    const std::string log = m_fixture->Log();
+    QVERIFY(log.rfind("Dorvalin 1.0 - Started at ", 0) == 0);
+    QVERIFY(log.find("Done.  0 bytes written in 0 Files") != std::string::npos);
+    QVERIFY(log.find("Source: ") == std::string::npos);
+  }
+
   void runAllRunsOnlyTheTickedPairsAndClosesTheList() {
     const std::string s1 = MakeTempFolder("s1"), t1 = MakeTempFolder("t1");
     const std::string s2 = MakeTempFolder("s2"), t2 = MakeTempFolder("t2");
     WriteFile(s1 + "one", "1");
     WriteFile(s2 + "two", "2");
-    FormPreview& w = Open("[MRU]\nCount=2\nSource1=" + s1 + "\nTarget1=" + t1 + "\nSource2=" +
-                          s2 + "\nTarget2=" + t2 + "\nSelect2=False\n");
+    FormPreview& w = Open("[MRU]\nCount=2\nSource1=" + s1 + "\nTarget1=" + t1 + "\nSource2=" + s2 +
+                          "\nTarget2=" + t2 + "\nSelect2=False\n");
     w.RunClicked(Qt::NoModifier);
     QVERIFY(!w.isVisible());
     QCOMPARE(w.result(), int(QDialog::Accepted));

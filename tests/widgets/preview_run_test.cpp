@@ -73,8 +73,8 @@ class PreviewRunTest : public QObject {
     QVERIFY(!Exists(dst + "c.txt"));
     QCOMPARE(Q(ReadFile(dst + "b.txt")), QString("b"));
     const std::string log = f.Log();
-    for (const char* line : {"Copied: a.txt\n", "Copied: d.txt\n", "Copied: sub/e.txt\n",
-                             "Updated: g.txt\n"})
+    for (const char* line :
+         {"Copied: a.txt\n", "Copied: d.txt\n", "Copied: sub/e.txt\n", "Updated: g.txt\n"})
       QVERIFY2(Contains(log, line), line);
     QVERIFY(!Contains(log, "c.txt"));
     QVERIFY(!Contains(log, "b.txt"));
@@ -200,7 +200,7 @@ class PreviewRunTest : public QObject {
     f.Type(src, dst, kPublish);
     f.host->onPreview = [&](FormPreview& w) {
       QCOMPARE(f.model->Pairs().size(), size_t(1));  // the preview stored its pair
-      f.model->MutablePairs()[0].action = kUpdate;  // Update would copy no new file
+      f.model->MutablePairs()[0].action = kUpdate;   // Update would copy no new file
       w.RunClicked(Qt::NoModifier);
     };
     f.Preview();
