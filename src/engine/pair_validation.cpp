@@ -6,6 +6,7 @@
 #include "engine/job_model.h"
 #include "engine/path_helpers.h"
 #include "engine/report_vocabulary.h"
+#include "platform/environment.h"
 
 namespace dorvalin {
 
@@ -75,12 +76,13 @@ bool FolderInside(const std::string& inner, const std::string& outer) {
 
 NormalizedPair NormalizePair(int action, const std::string& source, const std::string& target) {
   NormalizedPair p;
-  p.source = source;
-  p.target = target;
+  // "~/" typed in a field means the home folder.
+  p.source = platform::ExpandHome(source);
+  p.target = platform::ExpandHome(target);
   const bool deleteWithoutTarget = action == kDelete && !source.empty() && target.empty();
   if (!deleteWithoutTarget && (source.empty() || target.empty()))
     return Fail(p, "Enter source and target files.", true);
-  if (source == target) return Fail(p, "Source and target are the same.", true);
+  if (p.source == p.target) return Fail(p, "Source and target are the same.", true);
   if (!IsPatternOrFolder(p.source) && EndsWithSep(p.target) && IsFolder(p.source)) {
     // A folder typed without its separator goes into a folder of its name in the target.
     p.target = AddBackslash(p.target + GetFileName(p.source));

@@ -53,7 +53,11 @@ void FormSync::ShowPairList() {
   m_model.SavePairs();
   FormPreview window(this, m_model, *m_engine);
   window.FillList();
+  // The pair list runs its ticked pairs from here: Run reads "Stop" meanwhile.
+  m_running = true;
   window.exec();
+  m_running = false;
+  if (m_closeAfterRun) close();
 }
 
 void FormSync::ViewLog() { dorvalin::ViewLog(this, m_model, *m_engine); }

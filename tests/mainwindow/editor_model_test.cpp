@@ -168,3 +168,20 @@ TEST(PathCompletion, HomeShorthandCompletesInTheHomeFolder) {
 
 }  // namespace
 }  // namespace dorvalin::testing
+
+namespace dorvalin::testing {
+namespace {
+
+TEST_F(EditorModelTest, ATypedNewPairLeavesThePreviouslyLoadedPairAlone) {
+  model.SelectPair(1);
+  model.SetFieldText(kTargetField, "/elsewhere/");
+  EXPECT_EQ(model.SelectedPair(), -1);
+  model.SetReadOnly(true);
+  model.SetFieldText(kExcludeField, "*.iso");
+  EXPECT_EQ(model.Pairs()[1].fields[kExcludeField], "");
+  store.Reload();
+  EXPECT_EQ(store.Get("MRU", "ReadOnly2", "absent"), "absent");
+}
+
+}  // namespace
+}  // namespace dorvalin::testing

@@ -102,7 +102,9 @@ void EditorModel::SetFieldText(int field, const std::string& text) {
   m_view->ClearProgress();
   const int p = GetPairIndex(m_pairs, Source(), Target());
   if (p < 0) {
-    m_currentPair = -1;
+    // A typed pair that is not stored selects no entry of the list, so options clicked now are
+    // stored with no other pair.
+    m_selected = m_currentPair = -1;
     SetPairLabel("New Pair");
     // A new pair gets the description proposed from its source; a stored pair keeps its own.
     SetFieldTextQuietly(kDescriptionField, ProposedDescription());
