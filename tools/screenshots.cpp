@@ -12,6 +12,7 @@
 
 #include "mainwindow/form_sync.h"
 #include "mainwindow/model/editor_model.h"
+#include "pairwindow/form_preview.h"
 #include "storage/settings_store.h"
 
 namespace {
@@ -61,6 +62,20 @@ int main(int argc, char** argv) {
   window.resize(window.sizeHint());
   QApplication::processEvents();
   Save(window, dir + "/main-idle" + suffix + ".png");
+  // The preview list is modal: picture it and close it once it is up.
+  QTimer::singleShot(500, [&] {
+    if (QWidget* preview = QApplication::activeModalWidget()) {
+      Save(*preview, dir + "/preview-list" + suffix + ".png");
+      preview->close();
+    }
+  });
+  window.PreviewClicked();
+  dorvalin::FormPreview pairs(&window, model, window.SyncEngine());
+  pairs.FillList();
+  pairs.show();
+  QApplication::processEvents();
+  Save(pairs, dir + "/pair-list" + suffix + ".png");
+  pairs.hide();
   window.RunClicked();
   QApplication::processEvents();
   Save(window, dir + "/main-after-run" + suffix + ".png");
