@@ -226,6 +226,33 @@ class FormSyncTest : public QObject {
     QVERIFY(!Exists(dst + "big.Dorvalin1"));
     QVERIFY(ReadFile(w.SyncEngine().log.Path()).find("Done.") != std::string::npos);
   }
+
+  void closingDuringARunStopsItFirstAndThenSaves() {
+    FormSync& w = Open("");
+    const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
+    const std::string old(6 * BlockSize, 'o');
+    WriteFile(src + "big", std::string(5 * BlockSize, 'n'));
+    WriteFile(dst + "big", old);
+    SourceEdit(w)->setText(QString::fromStdString(src));
+    emit SourceEdit(w)->textEdited(SourceEdit(w)->text());
+    TargetEdit(w)->setText(QString::fromStdString(dst));
+    emit TargetEdit(w)->textEdited(TargetEdit(w)->text());
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, [&] {
+      if (w.Progress().CaptionText(Caption::lblCopying).rfind("Updating: ", 0) == 0) {
+        w.close();
+        watch.stop();
+      }
+    });
+    watch.start();
+    QTest::mouseClick(Button(w, "Run >"), Qt::LeftButton);
+    QVERIFY(!w.isVisible());
+    QVERIFY(ReadFile(dst + "big") == old);
+    QVERIFY(ReadFile(w.SyncEngine().log.Path()).find("Done.") != std::string::npos);
+    m_store->Reload();
+    QCOMPARE(QString::fromStdString(m_store->Get("Settings", "Source")), QString::fromStdString(src));
+  }
 };
 
 DORVALIN_QTEST_MAIN(FormSyncTest)
