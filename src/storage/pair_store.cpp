@@ -40,6 +40,18 @@ bool ParseInt(const std::string& text, int& out) {
   return true;
 }
 
+// The stored pair count. A file cut short may have lost its Count line, which is written after
+// the first pair's keys, and a count too long for 32 bits is still a count: both cover every pair
+// that is there, which the next save would otherwise delete. Other text counts no pair.
+int ReadCount(const std::string& text) {
+  const std::string t = Trim(text);
+  int count = 0;
+  if (t.empty()) return INT_MAX;
+  if (ParseInt(t, count)) return count;
+  const bool digits = t.find_first_not_of("0123456789", t[0] == '+' ? 1 : 0) == std::string::npos;
+  return digits && t != "+" ? INT_MAX : 0;
+}
+
 // An action number outside the ten actions (and -1, "none", where allowed) keeps the default.
 int ReadAction(const std::string& text, int lowest) {
   int value = 0;
@@ -138,8 +150,7 @@ LoadedState LoadList(SettingsStore& store) {
   state.noDateCompare = ParseBool(data.Get(kSettings, "NoDateCompare"), false);
   state.extendedMode = ParseBool(data.Get(kSettings, "ExtendedMode", "1"), true);
 
-  int count = 0;
-  if (!ParseInt(data.Get(kMru, "Count", "0"), count)) count = 0;
+  const int count = ReadCount(data.Get(kMru, "Count"));
   for (size_t k : StoredSourceNumbers(data, count)) {
     PairEntry entry;
     for (int f = 0; f < kFieldCount; ++f)

@@ -275,6 +275,9 @@ TEST_F(PairStoreTest, GarbageFilesLoadWhatTheyCanAndSaveSoundly) {
        {std::string("/a/\0b", 5)}},
       {"huge count", "[MRU]\nCount=999999999\n", {}},
       {"garbage count", "[MRU]\nCount=lots\nSource1=/a/\n", {}},
+      // A file cut before its Count line, and a count beyond 32 bits, keep the pairs they hold.
+      {"count lost", "[MRU]\nSource1=/a/\nTarget1=/b/\nSource3=/c/\nCount=", {"/a/", "/c/"}},
+      {"count too long", "[MRU]\nCount=99999999999999999999\nSource2=/b/\n", {"/b/"}},
       {"escaped breaks", "[MRU]\nCount=1\nSource1=/a\\nb\\r/\n", {"/a\nb\r/"}},
       {"long line", std::string(5 << 20, 'x') + "\n[MRU]\nCount=1\nSource1=/a/\n", {"/a/"}},
       {"broken header", "[MRU\nCount=1\nSource1=/a/\n", {}},
