@@ -1,5 +1,6 @@
 #include "engine/second_pass.h"
 
+#include "engine/case_twins.h"
 #include "engine/engine.h"
 #include "engine/file_actions.h"
 #include "engine/folder_scan.h"
@@ -55,10 +56,13 @@ void SyncFolder(Engine& e, const std::string& counterpart) {
 }
 
 // Only "no such file or folder" means that the source lacks an entry: a counterpart whose
-// status cannot be had (its folder can be read but not searched) is left alone.
-void VisitEntry(Engine& e, const std::string& entry, const std::string& counterpart, int action) {
+// status cannot be had (its folder can be read but not searched) is left alone, and so is a
+// target entry that a source entry spelt in another letter case writes to.
+void VisitEntry(Engine& e, CaseTwins& twins, const std::string& entry,
+                const std::string& counterpart, int action) {
   if (!EndsWithSep(entry)) {
     if (platform::StatEntry(counterpart).kind != platform::EntryKind::Missing) return;
+    if (twins.IsTwin(entry, counterpart)) return;
     if (action == kSync) {
       // A set-aside copy left by an interrupted run stays in the target.
       if (!IsSetAsideFile(entry)) CopyFileBlocks(e, entry, counterpart, true);
@@ -69,6 +73,7 @@ void VisitEntry(Engine& e, const std::string& entry, const std::string& counterp
   }
   const platform::EntryKind there = platform::StatFollow(counterpart).kind;
   if (there == platform::EntryKind::Folder || there == platform::EntryKind::Error) return;
+  if (there == platform::EntryKind::Missing && twins.IsTwin(entry, counterpart)) return;
   if (action == kSync) SyncFolder(e, counterpart);
   else RefreshFolder(e, entry);
 }
@@ -103,13 +108,14 @@ size_t SecondPass(Engine& e, const std::string& source, const std::string& targe
   bool recurse = true;
   EntryList list = ScanFolder(targetFolder, e.job.Exclude(), true, nullptr, recurse, observer);
   SecondPassProgress progress(e, list.size());
+  CaseTwins twins(sourceFolder, targetFolder);
   for (size_t i = 0; i < list.size(); ++i) {
     progress.At(i + 1);
     if (StopRequested) break;
     const std::string& entry = list[i];
-    const std::string counterpart = sourceFolder + entry.substr(targetFolder.size());
+    const std::string counterpart = twins.Counterpart(entry);
     if (UnderAny(counterpart, unreadableSource)) continue;
-    VisitEntry(e, entry, counterpart, action);
+    VisitEntry(e, twins, entry, counterpart, action);
   }
   return list.size();
 }
