@@ -1,0 +1,59 @@
+// Set-aside files that a killed run left beside their targets ("name.Dorvalin" + n, the old
+// content of a longer target): Sync never copies them back into the source, Publish leaves them
+// alone, and Refresh, which removes what the source lacks, takes them to the trash.
+
+#include <gtest/gtest.h>
+
+#include "app/process_runner.h"
+
+namespace dorvalin::testing {
+namespace {
+
+class SetAsideFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    source = MakeTempFolder("src");
+    target = MakeTempFolder("dst");
+    for (const char* name : {"a.txt", "sub/b.bin"}) {
+      WriteFile(source + name, std::string("new ") + name);
+      WriteFile(target + name, std::string("new ") + name);
+      SetMtime(source + name, 1600000000), SetMtime(target + name, 1600000000);
+    }
+    WriteFile(target + "a.txt.Dorvalin1", "the old, longer a.txt");
+    WriteFile(target + "sub/b.bin.Dorvalin1", "an older b.bin");
+    WriteFile(target + "sub/b.bin.Dorvalin2", "the old, longer b.bin");
+  }
+
+  ProgramResult Run(const std::string& action) {
+    return RunProgram({source, target, action, "--run", "--hide"});
+  }
+
+  std::string source, target;
+};
+
+TEST_F(SetAsideFilesTest, SyncLeavesThemInTheTarget) {
+  // A name that merely ends like one, with no file of its base name, is an ordinary file.
+  WriteFile(target + "notes.Dorvalin1", "a file of the user's own");
+  const ProgramResult result = Run("--sync");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(RelativeEntries(source), (std::vector<std::string>{"a.txt", "notes.Dorvalin1", "sub/",
+                                                               "sub/b.bin"}));
+  EXPECT_EQ(ReadFile(target + "sub/b.bin.Dorvalin2"), "the old, longer b.bin");
+  EXPECT_EQ(ReadFile(target + "a.txt.Dorvalin1"), "the old, longer a.txt");
+}
+
+TEST_F(SetAsideFilesTest, PublishLeavesThemAndRefreshTrashesThem) {
+  const std::string before = ListTree(target);
+  EXPECT_EQ(Run("--publish").exitCode, 0);
+  EXPECT_EQ(ListTree(target), before);
+
+  const ProgramResult refresh = Run("--refresh");
+  EXPECT_EQ(refresh.exitCode, 0) << refresh.err;
+  EXPECT_EQ(RelativeEntries(target), (std::vector<std::string>{"a.txt", "sub/", "sub/b.bin"}));
+  const std::string trash = EnvOr("XDG_DATA_HOME", "") + "/Trash/files/";
+  EXPECT_EQ(ReadFile(trash + "a.txt.Dorvalin1"), "the old, longer a.txt");
+  EXPECT_EQ(ReadFile(trash + "b.bin.Dorvalin2"), "the old, longer b.bin");
+}
+
+}  // namespace
+}  // namespace dorvalin::testing
