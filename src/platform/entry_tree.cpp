@@ -72,8 +72,7 @@ bool ListEntryTree(const std::string& root, std::vector<TreeEntry>& tree) {
   return AddEntry(root, "", tree);
 }
 
-bool CopyMatches(const std::string& from, const std::string& copy,
-                 const std::vector<TreeEntry>& tree) {
+bool SourceAsListed(const std::string& from, const std::vector<TreeEntry>& tree) {
   for (const TreeEntry& entry : tree) {
     const FileStatus& listed = entry.status;
     const FileStatus source = StatEntry(Join(from, entry.rel));
@@ -82,6 +81,15 @@ bool CopyMatches(const std::string& from, const std::string& copy,
         source.size != listed.size || !SameTime(source.mtime, listed.mtime)) {
       return false;
     }
+  }
+  return true;
+}
+
+bool CopyMatches(const std::string& from, const std::string& copy,
+                 const std::vector<TreeEntry>& tree) {
+  if (!SourceAsListed(from, tree)) return false;
+  for (const TreeEntry& entry : tree) {
+    const FileStatus& listed = entry.status;
     const std::string copyPath = Join(copy, entry.rel);
     const FileStatus copied = StatEntry(copyPath);
     if (copied.kind != listed.kind) return false;

@@ -26,8 +26,17 @@ bool ListEntryTree(const std::string& root, std::vector<TreeEntry>& tree);
 std::string CopyTreeToTemp(const std::string& from, const std::vector<TreeEntry>& tree,
                            const std::string& to);
 
+// Copies the single listed file `from` into an unnamed file beside `to` (see OpenUnnamedBeside),
+// with its bits and times, flushed. Returns its descriptor, or -1 with errno set (EOPNOTSUPP
+// where the file system has no unnamed files).
+int CopyFileToUnnamed(const std::string& from, const std::string& to);
+
+// Returns whether the source still shows every listed entry as listed (nothing changed while it
+// was copied).
+bool SourceAsListed(const std::string& from, const std::vector<TreeEntry>& tree);
+
 // Returns whether `copy` holds every listed entry with the same kind, size and link text, and
-// the source still shows every entry as listed (nothing changed while it was copied).
+// the source still shows every entry as listed.
 bool CopyMatches(const std::string& from, const std::string& copy,
                  const std::vector<TreeEntry>& tree);
 

@@ -81,6 +81,15 @@ OpenResult OpenFileForRead(const std::string& path);
 OpenResult OpenFileForWrite(const std::string& path);
 // Creates a new file that must not exist yet (O_EXCL).
 OpenResult CreateNewFile(const std::string& path, unsigned mode);
+// Opens a new file without a name in the folder of `path` (O_TMPFILE, mode 0600): it gets a
+// name only through LinkUnnamed, so a process killed while writing it leaves nothing behind.
+// Fails with EOPNOTSUPP where the file system (or a missing /proc) does not allow it.
+OpenResult OpenUnnamedBeside(const std::string& path);
+// Gives the unnamed file `fd` the name `path`, never replacing an entry there (EEXIST).
+bool LinkUnnamed(int fd, const std::string& path);
+// Sets the permission bits, or the modification and access times, of an open file.
+bool SetPermissionsFd(int fd, unsigned mode);
+bool SetTimesFd(int fd, const timespec& mtime, const timespec& atime);
 void CloseFd(int fd);
 // Reads up to `length` bytes at `offset`, retrying short reads until the length or the end of the
 // file; returns the bytes read, or -1 on an error.

@@ -12,8 +12,9 @@ namespace dorvalin::platform {
 bool MoveToTrash(const std::string& path);
 
 // Copies a file, link (as a link) or folder with everything in it, with its permission bits and
-// times, like cp -a. Each file is written under a temporary name beside its target and renamed
-// into place only when complete; an existing target is never replaced.
+// times, like cp -a. A single file is written without a name (O_TMPFILE) where the file system
+// allows, anything else under a temporary name beside its target; either gets the target's name
+// only when complete, and an existing target is never replaced.
 bool CopyEntry(const std::string& from, const std::string& to);
 
 // Renames; across file systems copies, checks the copy and only then removes the source.

@@ -103,6 +103,20 @@ bool StampFolders(const std::string& copy, const std::vector<TreeEntry>& tree) {
 
 }  // namespace
 
+int CopyFileToUnnamed(const std::string& from, const std::string& to) {
+  const OpenResult out = OpenUnnamedBeside(to);
+  if (!out.ok()) {
+    errno = out.error;
+    return -1;
+  }
+  std::vector<char> scratch(kChunk);
+  if (CopyFileData(from, out.fd, scratch, true)) return out.fd;
+  const int error = errno;
+  CloseFd(out.fd);
+  errno = error;
+  return -1;
+}
+
 std::string CopyTreeToTemp(const std::string& from, const std::vector<TreeEntry>& tree,
                            const std::string& to) {
   if (tree.empty()) {
