@@ -1,5 +1,8 @@
 #include "storage/file_copier.h"
 
+#include <errno.h>
+#include <sys/stat.h>
+
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -27,6 +30,11 @@ std::vector<char> g_targetBuffer;
 
 enum class Transfer { Done, Stopped, Failed };
 
+// A target written under its own name carries the sticky bit (meaningless on a file) until it
+// is whole and stamped. Its time stamp cannot mark it: every write sets it to now, which "target
+// is newer" would take as up to date. The next run never skips a marked target.
+constexpr unsigned kUnfinished = S_ISVTX;
+
 class CopyJob {
  public:
   CopyJob(Engine& engine, const std::string& source, const std::string& target, bool full)
@@ -38,10 +46,14 @@ class CopyJob {
   bool PreChecksSkip();
   bool ReadOnlyRefused();
   bool SetAsideLongerTarget();
+  void ReportLeftSetAside();
+  void MarkUnfinished();
+  void GiveUpSetAside();
   bool OpenFiles();
   Transfer CopyBlocks();
   bool CompareAndWrite(uint64_t position, size_t length);
   void ReportChange();
+  bool PlaceUnnamed();
   void NormalEnd();
   void AbortEnd();
   void FailEnd();
@@ -60,6 +72,8 @@ class CopyJob {
   std::string m_setAside;
   bool m_madeWritable = false;
   bool m_created = false;  // the target is a new file of ours
+  bool m_unnamed = false;  // the new target has no name until it is whole (O_TMPFILE)
+  bool m_marked = false;   // the target carries kUnfinished
   bool m_reported = false;
   uint64_t m_written = 0;
   FileHandle m_in, m_out;
@@ -67,6 +81,7 @@ class CopyJob {
 
 bool CopyJob::PreChecksSkip() {
   if (e.state.CompareAll || GetFileName(m_source) != GetFileName(m_target)) return false;
+  if ((m_tgt.mode & kUnfinished) && !(m_src.mode & kUnfinished)) return false;
   bool skip = e.job.NoDateCompare() ||
               (e.job.UpdateByDate() && m_tgt.mtimeSec > m_src.mtimeSec) ||
               (m_tgt.mtimeSec == m_src.mtimeSec && m_targetSize == m_size);
@@ -98,6 +113,16 @@ bool CopyJob::SetAsideLongerTarget() {
   m_setAside = name;
   m_targetSize = 0;  // the new target starts empty: every block counts as changed
   return true;
+}
+
+// A set-aside file beside a target that is to be written again was left by a run killed while
+// it wrote this target: it holds the old content, and only the user removes it.
+void CopyJob::ReportLeftSetAside() {
+  for (unsigned n = 1;; ++n) {
+    const std::string name = m_target + ".Dorvalin" + std::to_string(n);
+    if (!platform::StatEntry(name).Exists()) return;
+    ShowError(e, report::PathMessage(name, " holds the old content of an interrupted copy."));
+  }
 }
 
 // Steps before any block: existence, folder, pre-checks, read-only, set-aside. Returns false
@@ -145,21 +170,41 @@ bool CopyJob::Prepare() {
     AddReportLine(e, report::CopyFailed(m_target, m_source));
     return false;
   }
-  if (!m_existed) return true;
+  if (!m_existed) {
+    ReportLeftSetAside();
+    return true;
+  }
   m_targetSize = m_tgt.size;
   if (PreChecksSkip() || ReadOnlyRefused()) return false;
+  ReportLeftSetAside();
   return SetAsideLongerTarget();
 }
 
+// A new target (missing or set aside) is written without a name where the file system allows,
+// so a run killed half way leaves no partial file under the target's name.
 bool CopyJob::OpenFiles() {
   m_in = OpenForRead(m_source);
   if (Preview()) {
     m_out = OpenForRead(m_target);
-  } else {
+    return m_in.IsOpen() && m_out.IsOpen();
+  }
+  if (!m_existed || !m_setAside.empty()) {
+    const platform::OpenResult unnamed = platform::OpenUnnamedBeside(m_target);
+    m_unnamed = unnamed.ok();
+    m_out.fd = unnamed.fd;
+    if (!m_unnamed && unnamed.error != EOPNOTSUPP) return false;
+  }
+  if (!m_unnamed) {
     m_out = OpenForWrite(m_target);
     m_created = !m_existed && m_out.IsOpen();
   }
   return m_in.IsOpen() && m_out.IsOpen();
+}
+
+void CopyJob::MarkUnfinished() {
+  const unsigned mode = m_setAside.empty() && m_existed
+                            ? m_tgt.mode | (m_madeWritable ? 0200 : 0) : 0600;
+  m_marked = platform::SetPermissionsFd(m_out.fd, mode | kUnfinished);
 }
 
 void CopyJob::ReportChange() {
@@ -187,6 +232,7 @@ bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
   }
   if (!m_reported) ReportChange();
   if (Preview()) return true;
+  if (!m_unnamed && !m_marked) MarkUnfinished();
   if (!WriteBlock(m_out, g_sourceBuffer.data(), length, int64_t(position))) return false;
   m_written += length;
   AddWrittenBytes(e, length);
@@ -219,15 +265,32 @@ void CopyJob::HideLabels() {
 
 void CopyJob::RestoreSetAside() {
   if (m_setAside.empty() || !platform::StatEntry(m_setAside).Exists()) return;
-  (void)platform::RemoveOwnFile(m_target);
+  if (!m_unnamed) (void)platform::RemoveOwnFile(m_target);
   platform::SetPermissions(m_setAside, m_tgt.mode);
   (void)platform::RenameNoReplace(m_setAside, m_target);
+}
+
+// The old content set aside goes to the trash once the new one is whole and durable; one the
+// trash does not take stays, and is reported.
+void CopyJob::GiveUpSetAside() {
+  if (!platform::MoveToTrash(m_setAside) && FileExists(m_setAside))
+    AddReportLine(e, report::DeleteFailed(m_setAside));
+}
+
+// Gives the whole new target the source's bits and times and then its name. The set-aside file
+// goes first: one left by a kill must sit beside a target the next run redoes, which reports it.
+bool CopyJob::PlaceUnnamed() {
+  if (!m_setAside.empty() && !platform::FlushFd(m_out.fd)) return false;
+  (void)platform::SetPermissionsFd(m_out.fd, m_src.mode);
+  (void)platform::SetTimesFd(m_out.fd, m_src.mtime, m_src.atime);
+  if (!m_setAside.empty()) GiveUpSetAside();
+  return platform::LinkUnnamed(m_out.fd, m_target);
 }
 
 void CopyJob::NormalEnd() {
   e.progress.SetBarWidth(Bar::shpProgress, kBarScale);
   HideLabels();
-  if (!FileExists(m_target)) {
+  if (!m_unnamed && !FileExists(m_target)) {
     ShowError(e, report::PathMessage(m_target, " does not exist."));
     return;
   }
@@ -238,16 +301,17 @@ void CopyJob::NormalEnd() {
     FailEnd();  // the source changed while it was copied
     return;
   }
-  if (!m_setAside.empty()) {
-    if (!platform::FlushFd(m_out.fd)) {
-      FailEnd();
-      return;
-    }
-    if (FileSize(m_target) == m_size) (void)platform::MoveToTrash(m_setAside);
+  if (m_unnamed ? !PlaceUnnamed() : (!m_setAside.empty() && !platform::FlushFd(m_out.fd))) {
+    FailEnd();
+    return;
+  }
+  if (!m_unnamed && !m_setAside.empty()) {
+    if (FileSize(m_target) == m_size) GiveUpSetAside();
   } else if (!m_existed) {
     NoteUnflushed(e.state, GetParentPath(m_target));
   }
   CloseFile(m_out);
+  if (m_unnamed) return;
   platform::SetPermissions(m_target, m_src.mode);
   SetFileDateTime(m_target, m_src);
 }
@@ -263,7 +327,8 @@ void CopyJob::AbortEnd() {
   } else if (m_created) {
     (void)platform::RemoveOwnFile(m_target);
   } else if (m_madeWritable) {
-    platform::SetPermissions(m_target, m_tgt.mode);
+    // A target written in part keeps its mark, so that the next run finishes it.
+    platform::SetPermissions(m_target, m_tgt.mode | (m_marked ? kUnfinished : 0));
   }
   HideLabels();
 }
