@@ -62,15 +62,18 @@ void MoveTo(Engine& e, const std::string& source, const std::string& target) {
     AddReportLine(e, report::ReadOnlyMove(source));
     return;
   }
-  if (readOnly) platform::SetPermissions(source, before.mode | 0200);
+  // Moving a file never needs its own write bit, so its bits are left alone and a kill cannot
+  // leave it writable; a folder needs its own to be moved (its ".." entry, its entries).
+  const bool clear = readOnly && before.kind == platform::EntryKind::Folder;
+  if (clear) platform::SetPermissions(source, before.mode | 0200);
   if (SafeToWrite(e, target) && SafeToWrite(e, source)) ShellMove(source, target, kFlagsCopyMove);
   if (FileExists(target) && IsMissing(source)) {
-    if (readOnly) platform::SetPermissions(target, before.mode);
+    if (clear) platform::SetPermissions(target, before.mode);
     ReportMoved(e, source, target);
   } else {
     AddReportLine(e, report::MoveFailed(source, target));
   }
-  if (readOnly && FileExists(source)) platform::SetPermissions(source, before.mode);
+  if (clear && FileExists(source)) platform::SetPermissions(source, before.mode);
 }
 
 void DoCopy(Engine& e, const std::string& source, const std::string& target) {
