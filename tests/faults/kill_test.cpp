@@ -1,0 +1,367 @@
+// A run killed with SIGKILL at any moment. The real program runs a Publish, a Refresh and a Move
+// of a tree of files of many sizes (several of more than one 4 MiB block, targets longer and
+// shorter than their sources, a target that differs in a middle block) and is killed at 32
+// moments spread evenly over the time an uninterrupted run takes. After each kill: no source
+// file is lost or changed; a target file that has the source's time stamp has the source's bytes
+// and bits (any other is looked at again by the next run); a set-aside "name.Dorvalin"+n file
+// holds the old target whole; nothing of the old target is lost (it is in place, set aside or in
+// the trash); and one more run makes the target equal to the source and names every set-aside
+// file it leaves.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <time.h>
+
+#include <chrono>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "app/process_runner.h"
+#include "faults/fault_tree.h"
+
+namespace dorvalin::testing {
+namespace {
+
+constexpr int kKillPoints = 32;
+constexpr int64_t kSourceTime = 1700000000;
+constexpr int64_t kOldTime = 1600000000;
+
+struct TreeFile {
+  std::string rel;
+  std::string content;
+  unsigned mode = 0644;
+  int64_t mtime = 0;  // whole seconds; every source file also has nanoseconds
+};
+
+// A source tree and the target a run finds.
+struct Scenario {
+  std::vector<TreeFile> source;
+  std::map<std::string, std::string> oldTarget;  // also files the source does not have
+};
+
+std::string ChangedInSecondBlock(std::string bytes) {
+  for (size_t i = kBlock + 777; i < kBlock + 800; ++i) bytes[i] = char(~bytes[i]);
+  return bytes;
+}
+
+Scenario MakeScenario() {
+  Scenario s;
+  uint32_t seed = 0;
+  auto add = [&](const std::string& rel, std::string content, unsigned mode = 0644) {
+    const int64_t mtime = kSourceTime + int64_t(s.source.size()) * 7;
+    s.source.push_back({rel, std::move(content), mode, mtime});
+    return s.source.back().content;
+  };
+  std::string longer = add("big/longer target.bin", SeededBytes(5 * kMiB + 1000, ++seed));
+  s.oldTarget["big/longer target.bin"] = SeededBytes(9 * kMiB, ++seed);
+  longer = add("big/longer same start.bin", SeededBytes(5 * kMiB, ++seed));
+  s.oldTarget["big/longer same start.bin"] = longer + SeededBytes(2 * kMiB, ++seed);
+  const std::string middle = add("big/middle block.bin", SeededBytes(9 * kMiB, ++seed));
+  s.oldTarget["big/middle block.bin"] = ChangedInSecondBlock(middle);
+  const std::string shorter = add("big/shorter target.bin", SeededBytes(7 * kMiB, ++seed));
+  s.oldTarget["big/shorter target.bin"] = shorter.substr(0, kBlock + 100);
+  add("big/new.bin", SeededBytes(12 * kMiB, ++seed));
+
+  const size_t sizes[] = {0,       1,       10,      100,     1000,     4095,     4096,
+                          4097,    65536,   100000,  300000,  999999,   1000000,  1000001,
+                          1500000, 2 * kMiB, 33,     777,     50000,    3 * kMiB};
+  for (size_t i = 0; i < sizeof sizes / sizeof sizes[0]; ++i) {
+    const std::string rel = "small/f" + std::to_string(i) + ".dat";
+    const std::string content = add(rel, SeededBytes(sizes[i], ++seed));
+    switch (i % 5) {
+      case 1: s.oldTarget[rel] = SeededBytes(sizes[i], ++seed); break;
+      case 2: s.oldTarget[rel] = SeededBytes(sizes[i] + 5000, ++seed); break;
+      case 3: s.oldTarget[rel] = content.substr(0, sizes[i] / 2); break;
+      case 4: s.oldTarget[rel] = content; break;  // same bytes, an older time stamp
+      default: break;
+    }
+  }
+  add("small/read only.txt", SeededBytes(3000, ++seed), 0444);
+  s.oldTarget["small/read only.txt"] = SeededBytes(8000, ++seed);
+  add("small/empty over longer", "");
+  s.oldTarget["small/empty over longer"] = SeededBytes(3000, ++seed);
+  add("deep/a/b/c/d/e/f/leaf.txt", SeededBytes(2000, ++seed));
+  add("deep/a/b/sibling.bin", SeededBytes(1200000, ++seed));
+  s.oldTarget["deep/a/b/sibling.bin"] = SeededBytes(1200000, ++seed);
+  // Only in the target: Refresh removes them.
+  s.oldTarget["small/gone.txt"] = SeededBytes(2000, ++seed);
+  s.oldTarget["extra/old.bin"] = SeededBytes(1500000, ++seed);
+  s.oldTarget["extra/sub/old.txt"] = SeededBytes(500, ++seed);
+  return s;
+}
+
+const Scenario& TheScenario() {
+  static const Scenario scenario = MakeScenario();
+  return scenario;
+}
+
+const TreeFile* SourceFile(const std::string& rel) {
+  for (const TreeFile& f : TheScenario().source)
+    if (f.rel == rel) return &f;
+  return nullptr;
+}
+
+void WriteSource(const std::string& src) {
+  for (const TreeFile& f : TheScenario().source) {
+    WriteFile(src + f.rel, f.content);
+    chmod((src + f.rel).c_str(), f.mode);
+    SetTimes(src + f.rel, f.mtime, 123456789);
+  }
+}
+
+void WriteOldTarget(const std::string& dst) {
+  int64_t n = 0;
+  for (const auto& [rel, content] : TheScenario().oldTarget) {
+    WriteFile(dst + rel, content);
+    SetTimes(dst + rel, kOldTime + n++, 0);
+  }
+}
+
+// "name.Dorvalin"+n gives "name" in `base`.
+bool SetAsideBase(const std::string& rel, std::string& base) {
+  const std::string marker = ".Dorvalin";
+  size_t digits = rel.size();
+  while (digits > 0 && isdigit(static_cast<unsigned char>(rel[digits - 1]))) --digits;
+  if (digits == rel.size() || digits < marker.size()) return false;
+  if (rel.compare(digits - marker.size(), marker.size(), marker) != 0) return false;
+  base = rel.substr(0, digits - marker.size());
+  return true;
+}
+
+// The contents of every file in the trash of the test's home.
+std::multiset<std::string> TrashedContents() {
+  std::multiset<std::string> contents;
+  const std::string files = EnvOr("XDG_DATA_HOME", "") + "/Trash/files/";
+  for (const std::string& rel : RelativeEntries(files))
+    if (rel.back() != '/') contents.insert(ReadFile(files + rel));
+  return contents;
+}
+
+enum class Action { Publish, Refresh, Move, MoveAcrossFileSystems };
+
+const char* Switch(Action action) {
+  switch (action) {
+    case Action::Publish: return "--publish";
+    case Action::Refresh: return "--refresh";
+    default: return "--move";
+  }
+}
+
+bool IsMove(Action action) { return action == Action::Move || action == Action::MoveAcrossFileSystems; }
+
+class KillTest : public ::testing::TestWithParam<Action> {
+ protected:
+  void SetUp() override {
+    base = MakeTempFolder("kill");
+    src = base + "src/";
+    dst = base + "dst/";
+    if (GetParam() == Action::MoveAcrossFileSystems) {
+      MakeFolder(dst);
+      mount = std::make_unique<TmpfsMount>(dst, "256m");
+      if (!mount->Mounted()) {
+        GTEST_SKIP() << "a move across file systems needs a tmpfs target, and " << mount->error
+                     << " (mounting needs root)";
+      }
+    }
+  }
+  void TearDown() override { mount.reset(); }
+
+  // Source and target as the run finds them; an empty trash.
+  void Prepare() {
+    RemoveAll(EnvOr("XDG_DATA_HOME", "") + "/Trash");
+    if (mount) {
+      for (const std::string& rel : RelativeEntries(dst)) RemoveAll(dst + rel);
+    } else {
+      RemoveAll(dst);
+      MakeFolder(dst);
+    }
+    if (IsMove(GetParam()) || !Exists(src)) {
+      RemoveAll(src);
+      MakeFolder(src);
+      WriteSource(src);
+      sourceListing = ListTree(src);
+    }
+    if (!IsMove(GetParam())) WriteOldTarget(dst);
+  }
+
+  // --readonly: a read-only source may be moved, and a target that a kill left with a
+  // read-only source's bits but without its time stamp may be finished.
+  std::vector<std::string> Args() const {
+    return {src, dst, Switch(GetParam()), "--readonly", "--run", "--hide"};
+  }
+
+  void CheckAfterKill();
+  void CheckMoveAfterKill();
+  std::vector<std::string> SetAsideFiles() const;
+  void CheckFinal(const ProgramResult& result, const std::vector<std::string>& setAside);
+  void CheckMoveFinal(const ProgramResult& result);
+
+  std::string base, src, dst, sourceListing;
+  std::unique_ptr<TmpfsMount> mount;
+};
+
+void KillTest::CheckAfterKill() {
+  EXPECT_EQ(ListTree(src), sourceListing) << "the source changed";
+  const Scenario& s = TheScenario();
+  for (const std::string& rel : RelativeEntries(dst)) {
+    if (rel.back() == '/') continue;
+    const EntryInfo info = Info(dst + rel);
+    ASSERT_TRUE(info.file) << rel;
+    const std::string content = ReadFile(dst + rel);
+    std::string setAsideOf;
+    if (const TreeFile* f = SourceFile(rel)) {
+      // A stamped file is taken as up to date by the next run: it must be whole, with its bits.
+      if (info.mtimeSec == f->mtime) {
+        EXPECT_TRUE(content == f->content) << rel << " has the source's time stamp, not its bytes";
+        EXPECT_EQ(info.mode, f->mode) << rel;
+      }
+    } else if (SetAsideBase(rel, setAsideOf)) {
+      auto old = s.oldTarget.find(setAsideOf);
+      ASSERT_NE(old, s.oldTarget.end()) << rel << " is set aside, but there was no old target";
+      EXPECT_TRUE(content == old->second) << rel << " does not hold the old target whole";
+    } else if (s.oldTarget.count(rel)) {
+      EXPECT_TRUE(content == s.oldTarget.at(rel)) << rel << " (only in the target) changed";
+    } else {
+      ADD_FAILURE() << "unexpected file in the target: " << rel;
+    }
+  }
+  // Nothing of the old target is lost: an old content that was given up whole is in place, set
+  // aside or in the trash. (An in-place update gives its changed blocks up one by one.)
+  const std::multiset<std::string> trashed = TrashedContents();
+  for (const auto& [rel, old] : s.oldTarget) {
+    const TreeFile* f = SourceFile(rel);
+    if (f && old.size() <= f->content.size()) continue;
+    bool kept = ReadFile(dst + rel) == old || trashed.count(old) > 0;
+    for (int n = 1; n <= 3 && !kept; ++n)
+      kept = ReadFile(dst + rel + ".Dorvalin" + std::to_string(n)) == old;
+    EXPECT_TRUE(kept) << "the old " << rel << " is lost";
+  }
+}
+
+void KillTest::CheckMoveAfterKill() {
+  for (const TreeFile& f : TheScenario().source) {
+    const EntryInfo there = Info(src + f.rel), moved = Info(dst + f.rel);
+    EXPECT_TRUE(there.exists || moved.exists) << f.rel << " is lost";
+    if (there.exists) {
+      EXPECT_TRUE(ReadFile(src + f.rel) == f.content) << f.rel << " changed in the source";
+      EXPECT_EQ(there.mtimeSec, f.mtime) << f.rel;
+      EXPECT_EQ(there.mode, f.mode) << f.rel;
+    }
+    // A moved file is put in place whole, with its time stamp and bits.
+    if (moved.exists) {
+      EXPECT_TRUE(ReadFile(dst + f.rel) == f.content) << f.rel << " is not whole in the target";
+      EXPECT_EQ(moved.mtimeSec, f.mtime) << f.rel;
+      EXPECT_EQ(moved.mode, f.mode) << f.rel;
+    }
+  }
+  for (const std::string& rel : RelativeEntries(dst)) {
+    if (rel.back() != '/') {
+      EXPECT_NE(SourceFile(rel), nullptr) << "unexpected file: " << rel;
+    }
+  }
+}
+
+std::vector<std::string> KillTest::SetAsideFiles() const {
+  std::vector<std::string> found;
+  std::string base;
+  for (const std::string& rel : RelativeEntries(dst))
+    if (SetAsideBase(rel, base)) found.push_back(rel);
+  return found;
+}
+
+// `setAside`: the set-aside files there were before the run.
+void KillTest::CheckFinal(const ProgramResult& result, const std::vector<std::string>& setAside) {
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(ListTree(src), sourceListing) << "the source changed";
+  for (const TreeFile& f : TheScenario().source) {
+    const EntryInfo info = Info(dst + f.rel);
+    EXPECT_TRUE(ReadFile(dst + f.rel) == f.content)
+        << f.rel << " differs from the source\n" << ReadFile(LogPath());
+    EXPECT_EQ(info.mtimeSec, f.mtime) << f.rel;
+    EXPECT_EQ(info.mode, f.mode) << f.rel;
+  }
+  // Every set-aside file is named; Refresh then removes it with the rest the source lacks.
+  const std::string log = ReadFile(LogPath());
+  for (const std::string& rel : setAside) {
+    EXPECT_EQ(CountLines(log, "Error: " + dst + rel + " holds the old content"), 1) << log;
+    EXPECT_EQ(Exists(dst + rel), GetParam() == Action::Publish) << rel;
+  }
+  for (const std::string& rel : RelativeEntries(dst)) {
+    if (rel.back() == '/' || SourceFile(rel)) continue;
+    EXPECT_EQ(GetParam(), Action::Publish) << rel << " is left";
+  }
+  EXPECT_EQ(result.exitCode, setAside.empty() ? 0 : 1) << result.err;
+}
+
+void KillTest::CheckMoveFinal(const ProgramResult& result) {
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  for (const TreeFile& f : TheScenario().source) {
+    const EntryInfo info = Info(dst + f.rel);
+    EXPECT_TRUE(ReadFile(dst + f.rel) == f.content) << f.rel << " is not in the target";
+    EXPECT_EQ(info.mtimeSec, f.mtime) << f.rel;
+    EXPECT_EQ(info.mode, f.mode) << f.rel;
+    EXPECT_FALSE(Exists(src + f.rel)) << f.rel << " is still in the source";
+  }
+  for (const std::string& rel : RelativeEntries(dst)) {
+    if (rel.back() != '/') {
+      EXPECT_NE(SourceFile(rel), nullptr) << "unexpected file: " << rel;
+    }
+  }
+}
+
+TEST_P(KillTest, EveryKillLeavesOldNewOrMarkedFilesAndTheNextRunFinishes) {
+  // An uninterrupted run first: it must do the whole job, and it sets the time scale.
+  Prepare();
+  const auto start = std::chrono::steady_clock::now();
+  ProgramResult result = RunProgram(Args());
+  const auto whole = std::chrono::steady_clock::now() - start;
+  if (IsMove(GetParam())) {
+    CheckMoveFinal(result);
+  } else {
+    CheckFinal(result, {});
+  }
+  ASSERT_FALSE(HasFailure()) << result.err;
+
+  int interrupted = 0;
+  for (int i = 0; i < kKillPoints && !HasFatalFailure(); ++i) {
+    const auto delay = whole * (i + 1) / (kKillPoints + 1);
+    SCOPED_TRACE("killed after " +
+                 std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(delay).count()) +
+                 " us");
+    Prepare();
+    RunningProgram program;
+    ASSERT_TRUE(program.Start(Args()));
+    std::this_thread::sleep_for(delay);
+    program.Signal(SIGKILL);
+    const ProgramResult killed = program.Wait();
+    interrupted += killed.signal == SIGKILL;
+    if (IsMove(GetParam())) {
+      CheckMoveAfterKill();
+      CheckMoveFinal(RunProgram(Args()));
+    } else {
+      CheckAfterKill();
+      const std::vector<std::string> setAside = SetAsideFiles();
+      CheckFinal(RunProgram(Args()), setAside);
+    }
+  }
+  // Most kills land in the middle of a run; at least some must, or nothing was shown.
+  EXPECT_GT(interrupted, 0);
+  RecordProperty("interrupted", interrupted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, KillTest,
+                         ::testing::Values(Action::Publish, Action::Refresh, Action::Move,
+                                           Action::MoveAcrossFileSystems),
+                         [](const ::testing::TestParamInfo<Action>& info) {
+                           switch (info.param) {
+                             case Action::Publish: return std::string("Publish");
+                             case Action::Refresh: return std::string("Refresh");
+                             case Action::Move: return std::string("Move");
+                             default: return std::string("MoveAcrossFileSystems");
+                           }
+                         });
+
+}  // namespace
+}  // namespace dorvalin::testing
