@@ -16,7 +16,8 @@ struct Engine;
 size_t SecondPass(Engine& engine, const std::string& source, const std::string& target,
                   const std::vector<std::string>& unreadableSource);
 
-// Returns whether `path` is a set-aside copy "name.Dorvalin"+n of an existing "name".
+// Returns whether `path` is a set-aside copy "name.Dorvalin"+n of an existing "name" (a name
+// near the limit is cut short in its set-aside name).
 bool IsSetAsideFile(const std::string& path);
 
 }  // namespace dorvalin

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -23,6 +24,20 @@ namespace {
 
 using platform::EntryKind;
 using platform::FileStatus;
+
+// The longest name the file systems take, in bytes.
+constexpr size_t kNameMax = 255;
+
+// "name.Dorvalin"+n beside `target`. A name near the limit leaves no room for the suffix: it is
+// cut short, never inside a UTF-8 sequence.
+std::string SetAsideCandidate(const std::string& target, unsigned n) {
+  const std::string name = GetFileName(target);
+  const std::string suffix = ".Dorvalin" + std::to_string(n);
+  size_t keep = std::min(name.size(), kNameMax - suffix.size());
+  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+    --keep;
+  return GetParentPath(target) + name.substr(0, keep) + suffix;
+}
 
 // One copy in flight; the buffers are kept between files and only grow.
 std::vector<char> g_sourceBuffer;
@@ -119,7 +134,7 @@ bool CopyJob::SetAsideLongerTarget() {
 // it wrote this target: it holds the old content, and only the user removes it.
 void CopyJob::ReportLeftSetAside() {
   for (unsigned n = 1;; ++n) {
-    const std::string name = m_target + ".Dorvalin" + std::to_string(n);
+    const std::string name = SetAsideCandidate(m_target, n);
     if (!platform::StatEntry(name).Exists()) return;
     ShowError(e, report::PathMessage(name, " holds the old content of an interrupted copy."));
   }
@@ -162,7 +177,9 @@ bool CopyJob::Prepare() {
   if (!m_existed && e.job.Action() == kUpdate) return false;
   if (!Preview() && (!platform::MakeSureDirectoryPathExists(m_target) || !IsFolder(folder))) {
     ShowError(e, report::PathMessage(folder, " does not exist."));
-    StopRequested = true;
+    // Below a root that is there (a folder without write permission) this fails the file's
+    // own folder only; a root that has gone (a disk unplugged) stops the whole run.
+    if (!IsFolder(root)) StopRequested = true;
     return false;
   }
   if (m_existed && m_tgt.kind != EntryKind::File) {
@@ -382,7 +399,7 @@ void CopyJob::Run() {
 
 std::string SetAsideName(const std::string& target) {
   for (unsigned n = 1;; ++n) {
-    std::string name = target + ".Dorvalin" + std::to_string(n);
+    std::string name = SetAsideCandidate(target, n);
     if (!platform::StatEntry(name).Exists()) return name;
   }
 }

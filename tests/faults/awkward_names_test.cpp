@@ -144,6 +144,27 @@ TEST_F(AwkwardNamesTest, PublishCopiesEachNameAndASecondRunDoesNothing) {
   EXPECT_EQ(CountLines(ReadFile(LogPath()), "Copied: "), 0);
 }
 
+// A target longer than its source is set aside while the new copy is written: a name at the
+// limit leaves no room for ".Dorvalin1", so its set-aside name is cut short.
+TEST_F(AwkwardNamesTest, PublishReplacesLongerTargetsOfEachName) {
+  for (const std::string& name : AwkwardNames()) {
+    WriteFile(source + name, "new");
+    WriteFile(target + name, "an older and longer content of " + name);
+    SetMtime(target + name, 1000000000);
+  }
+  const ProgramResult result = RunProgram({source, target, "--publish", "--run", "--hide"});
+  ASSERT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ListTree(target), ListTree(source));
+  EXPECT_EQ(PathsAfter(ReadFile(LogPath()), "Updated: "),
+            std::set<std::string>(AwkwardNames().begin(), AwkwardNames().end()));
+  // Each old content went to the trash.
+  std::set<std::string> old;
+  for (const auto& [path, content] : TrashedPaths()) old.insert(content);
+  for (const std::string& name : AwkwardNames())
+    EXPECT_EQ(old.count("an older and longer content of " + name), 1u) << EscapePath(name);
+}
+
 TEST_F(AwkwardNamesTest, ThePrintedPreviewNamesEachExactly) {
   const std::set<std::string> files = MakeTree(source, "content of ");
   const std::string before = ListTree(target);

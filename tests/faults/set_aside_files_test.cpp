@@ -42,6 +42,20 @@ TEST_F(SetAsideFilesTest, SyncLeavesThemInTheTarget) {
   EXPECT_EQ(ReadFile(target + "a.txt.Dorvalin1"), "the old, longer a.txt");
 }
 
+// A name at the limit has its set-aside name cut short to make room for ".Dorvalin1".
+TEST_F(SetAsideFilesTest, SyncLeavesThoseOfNamesAtTheLimit) {
+  const std::string name(255, 'n');
+  WriteFile(source + name, "new");
+  WriteFile(target + name, "new");
+  SetMtime(source + name, 1600000000), SetMtime(target + name, 1600000000);
+  const std::string setAside = name.substr(0, 255 - 10) + ".Dorvalin1";
+  WriteFile(target + setAside, "the old, longer content");
+  const ProgramResult result = Run("--sync");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_FALSE(Exists(source + setAside));
+  EXPECT_EQ(ReadFile(target + setAside), "the old, longer content");
+}
+
 TEST_F(SetAsideFilesTest, PublishLeavesThemAndRefreshTrashesThem) {
   const std::string before = ListTree(target);
   EXPECT_EQ(Run("--publish").exitCode, 0);

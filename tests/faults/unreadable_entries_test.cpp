@@ -43,6 +43,7 @@ class UnreadableEntriesTest : public ::testing::Test {
     WriteFile(source + "secret.txt", "nobody may read this");
     WriteFile(source + "closed/b.txt", "behind a closed folder");
     WriteFile(source + "locked/new.txt", "new in a locked target folder");
+    WriteFile(source + "locked/newsub/c.txt", "in a folder that cannot be made");
     WriteFile(source + "zz-last.txt", "after everything else");
     WriteFile(target + "locked/extra.txt", "only in the target, in a locked folder");
     WriteFile(target + "closed/kept.txt", "its source folder cannot be read");
@@ -82,6 +83,9 @@ TEST_F(UnreadableEntriesTest, PublishReportsEachAndCopiesTheRest) {
                                   "secret.txt\n")) << result.err;
   EXPECT_TRUE(Has(result.err, "Copy Failed: " + target + "locked/new.txt\n")) << result.err;
   EXPECT_EQ(CountLines(result.err, "Copy Failed: "), 2) << result.err;
+  // A folder that cannot be made below a target that is there fails its own files only.
+  EXPECT_TRUE(Has(result.err, "Error: " + target + "locked/newsub/ does not exist.\n"))
+      << result.err;
 
   EXPECT_EQ(ReadFile(target + "fine.txt"), "fine");
   EXPECT_EQ(ReadFile(target + "open/a.txt"), "in an open folder");
@@ -90,6 +94,7 @@ TEST_F(UnreadableEntriesTest, PublishReportsEachAndCopiesTheRest) {
   EXPECT_FALSE(Exists(target + "secret.txt"));
   EXPECT_FALSE(Exists(target + "closed/b.txt"));
   EXPECT_FALSE(Exists(target + "locked/new.txt"));
+  EXPECT_FALSE(Exists(target + "locked/newsub"));
   EXPECT_EQ(CountLines(ReadFile(LogPath()), "Done."), 1);
 }
 
