@@ -31,6 +31,7 @@ struct FileStatus {
   int64_t mtimeSec = 0;   // modification time, whole seconds since the epoch (UTC)
   timespec mtime{};       // full precision, for stamping a copy
   timespec atime{};
+  timespec ctime{};       // status change: every write, rename or new stamp moves it
   unsigned mode = 0;      // permission bits (07777)
   uint64_t device = 0;
   uint64_t inode = 0;
@@ -45,6 +46,8 @@ struct FileStatus {
 FileStatus StatEntry(const std::string& path);
 // stat: follows links; for the roots the user names.
 FileStatus StatFollow(const std::string& path);
+// fstat of an open file.
+FileStatus StatOpen(int fd);
 
 // Creates every missing folder named before the last separator of `path` (the part after it is a
 // file name and is not created). Returns whether that folder exists afterwards (following links

@@ -27,6 +27,7 @@ FileStatus FromStat(const struct stat& st) {
   status.mtimeSec = st.st_mtim.tv_sec;
   status.mtime = st.st_mtim;
   status.atime = st.st_atim;
+  status.ctime = st.st_ctim;
   status.mode = st.st_mode & 07777;
   status.device = st.st_dev;
   status.inode = st.st_ino;
@@ -59,6 +60,11 @@ bool IsFolderFollowing(const std::string& path) {
 FileStatus StatEntry(const std::string& path) { return Examine(path, false); }
 
 FileStatus StatFollow(const std::string& path) { return Examine(path, true); }
+
+FileStatus StatOpen(int fd) {
+  struct stat st;
+  return fstat(fd, &st) == 0 ? FromStat(st) : FromError(errno);
+}
 
 bool MakeSureDirectoryPathExists(const std::string& path) {
   const size_t last = path.rfind(kSep);

@@ -72,7 +72,9 @@ class CopyJob {
   void NormalEnd();
   void AbortEnd();
   void FailEnd();
-  void RestoreSetAside();
+  void RestoreSetAside(bool ours);
+  bool SourceChanged() const;
+  bool TargetIsOurs() const;
   void HideLabels();
   bool Preview() const { return e.state.PreviewMode; }
 
@@ -280,9 +282,10 @@ void CopyJob::HideLabels() {
   e.progress.SetVisible(Caption::lblStatus, false);
 }
 
-void CopyJob::RestoreSetAside() {
+// `ours`: the target's name leads to the new file this copy wrote.
+void CopyJob::RestoreSetAside(bool ours) {
   if (m_setAside.empty() || !platform::StatEntry(m_setAside).Exists()) return;
-  if (!m_unnamed) (void)platform::RemoveOwnFile(m_target);
+  if (ours) (void)platform::RemoveOwnFile(m_target);
   platform::SetPermissions(m_setAside, m_tgt.mode);
   (void)platform::RenameNoReplace(m_setAside, m_target);
 }
@@ -304,6 +307,29 @@ bool CopyJob::PlaceUnnamed() {
   return platform::LinkUnnamed(m_out.fd, m_target);
 }
 
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether the source was written, or replaced by another file, since it was examined: a file
+// put in place under its name keeps neither its inode nor its status-change time, even when it
+// has the old one's size and time stamp.
+bool CopyJob::SourceChanged() const {
+  const FileStatus after = platform::StatEntry(m_source);
+  return after.kind != EntryKind::File || after.inode != m_src.inode ||
+         after.device != m_src.device || after.size != m_size ||
+         !SameTime(after.mtime, m_src.mtime) || !SameTime(after.ctime, m_src.ctime);
+}
+
+// Whether the target's name still leads to the file this copy has open: another program may
+// have put a file of its own there meanwhile, which is then neither stamped nor removed.
+bool CopyJob::TargetIsOurs() const {
+  const FileStatus named = platform::StatEntry(m_target);
+  const FileStatus open = platform::StatOpen(m_out.fd);
+  return named.kind == EntryKind::File && open.kind == EntryKind::File &&
+         named.inode == open.inode && named.device == open.device;
+}
+
 void CopyJob::NormalEnd() {
   e.progress.SetBarWidth(Bar::shpProgress, kBarScale);
   HideLabels();
@@ -312,10 +338,8 @@ void CopyJob::NormalEnd() {
     return;
   }
   if (Preview()) return;
-  FileStatus after = platform::StatEntry(m_source);
-  if (after.size != m_size || after.mtime.tv_sec != m_src.mtime.tv_sec ||
-      after.mtime.tv_nsec != m_src.mtime.tv_nsec) {
-    FailEnd();  // the source changed while it was copied
+  if (SourceChanged() || (!m_unnamed && !TargetIsOurs())) {
+    FailEnd();
     return;
   }
   if (m_unnamed ? !PlaceUnnamed() : (!m_setAside.empty() && !platform::FlushFd(m_out.fd))) {
@@ -327,25 +351,31 @@ void CopyJob::NormalEnd() {
   } else if (!m_existed) {
     NoteUnflushed(e.state, GetParentPath(m_target));
   }
+  if (!m_unnamed) {
+    (void)platform::SetPermissionsFd(m_out.fd, m_src.mode);
+    (void)platform::SetTimesFd(m_out.fd, m_src.mtime, m_src.atime);
+  }
   CloseFile(m_out);
-  if (m_unnamed) return;
-  platform::SetPermissions(m_target, m_src.mode);
-  SetFileDateTime(m_target, m_src);
 }
 
 // Undoes what can be undone: a set-aside target goes back, a new file of ours (partial or empty)
 // is removed, a target made writable gets its bits back. An in-place update keeps the blocks
 // written so far, without the source's time stamp, so the next run looks at it again.
 void CopyJob::AbortEnd() {
+  const bool open = m_out.IsOpen();
+  const bool ours = !m_unnamed && open && TargetIsOurs();
+  if (m_setAside.empty() && m_madeWritable) {
+    // A target written in part keeps its mark, so that the next run finishes it.
+    const unsigned mode = m_tgt.mode | (m_marked ? kUnfinished : 0);
+    if (ours) (void)platform::SetPermissionsFd(m_out.fd, mode);
+    if (!open) platform::SetPermissions(m_target, mode);
+  }
   CloseFile(m_in);
   CloseFile(m_out);
   if (!m_setAside.empty()) {
-    RestoreSetAside();
-  } else if (m_created) {
+    RestoreSetAside(ours);
+  } else if (m_created && ours) {
     (void)platform::RemoveOwnFile(m_target);
-  } else if (m_madeWritable) {
-    // A target written in part keeps its mark, so that the next run finishes it.
-    platform::SetPermissions(m_target, m_tgt.mode | (m_marked ? kUnfinished : 0));
   }
   HideLabels();
 }
