@@ -316,7 +316,7 @@ TEST_P(KillTest, EveryKillLeavesOldNewOrMarkedFilesAndTheNextRunFinishes) {
   Prepare();
   const auto start = std::chrono::steady_clock::now();
   ProgramResult result = RunProgram(Args());
-  const auto whole = std::chrono::steady_clock::now() - start;
+  auto scale = std::chrono::steady_clock::now() - start;
   if (IsMove(GetParam())) {
     CheckMoveFinal(result);
   } else {
@@ -326,17 +326,22 @@ TEST_P(KillTest, EveryKillLeavesOldNewOrMarkedFilesAndTheNextRunFinishes) {
 
   int interrupted = 0;
   for (int i = 0; i < kKillPoints && !HasFatalFailure(); ++i) {
-    const auto delay = whole * (i + 1) / (kKillPoints + 1);
+    const auto delay = scale * (i + 1) / (kKillPoints + 1);
     SCOPED_TRACE("killed after " +
                  std::to_string(std::chrono::duration_cast<std::chrono::microseconds>(delay).count()) +
                  " us");
     Prepare();
     RunningProgram program;
     ASSERT_TRUE(program.Start(Args()));
-    std::this_thread::sleep_for(delay);
+    const auto started = std::chrono::steady_clock::now();
+    while (program.Running() && std::chrono::steady_clock::now() - started < delay)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    const auto ran = std::chrono::steady_clock::now() - started;
     program.Signal(SIGKILL);
     const ProgramResult killed = program.Wait();
     interrupted += killed.signal == SIGKILL;
+    // A run quicker than the first (its final flush has less to do) sets the scale of the rest.
+    if (killed.signal != SIGKILL) scale = std::min(scale, ran);
     if (IsMove(GetParam())) {
       CheckMoveAfterKill();
       CheckMoveFinal(RunProgram(Args()));
@@ -346,8 +351,8 @@ TEST_P(KillTest, EveryKillLeavesOldNewOrMarkedFilesAndTheNextRunFinishes) {
       CheckFinal(RunProgram(Args()), setAside);
     }
   }
-  // Most kills land in the middle of a run; at least some must, or nothing was shown.
-  EXPECT_GT(interrupted, 0);
+  // Most kills land in the middle of a run; many must, or little was shown.
+  EXPECT_GE(interrupted, kKillPoints / 4);
   RecordProperty("interrupted", interrupted);
 }
 
