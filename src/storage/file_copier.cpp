@@ -359,8 +359,9 @@ void CopyJob::NormalEnd() {
 }
 
 // Undoes what can be undone: a set-aside target goes back, a new file of ours (partial or empty)
-// is removed, a target made writable gets its bits back. An in-place update keeps the blocks
-// written so far, without the source's time stamp, so the next run looks at it again.
+// is removed, a target made writable gets its bits back; a file another program has put at the
+// target's name is left alone. An in-place update keeps the blocks written so far, and its
+// mark, so the next run finishes it.
 void CopyJob::AbortEnd() {
   const bool open = m_out.IsOpen();
   const bool ours = !m_unnamed && open && TargetIsOurs();
