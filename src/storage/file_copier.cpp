@@ -352,8 +352,9 @@ void CopyJob::NormalEnd() {
     NoteUnflushed(e.state, GetParentPath(m_target));
   }
   if (!m_unnamed) {
-    (void)platform::SetPermissionsFd(m_out.fd, m_src.mode);
+    // The time stamp first: the source's bits clear the mark, which stays until the stamp is on.
     (void)platform::SetTimesFd(m_out.fd, m_src.mtime, m_src.atime);
+    (void)platform::SetPermissionsFd(m_out.fd, m_src.mode);
   }
   CloseFile(m_out);
 }
