@@ -1,6 +1,7 @@
 // The main window driven by keys and clicks over real temporary folders, offscreen.
 
 #include <QCheckBox>
+#include <functional>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,30 @@ void AnswerNextBox(QMessageBox::StandardButton button) {
         return box->button(button)->click();
     AnswerNextBox(button);  // not shown yet
   });
+}
+
+// A 5-block source over a 6-block target: the copier sets the target aside and rewrites it.
+// Returns the old target's content.
+std::string LongCopyFixture(FormSync& w, const std::string& src, const std::string& dst) {
+  const std::string old(6 * BlockSize, 'o');
+  WriteFile(src + "big", std::string(5 * BlockSize, 'n'));
+  WriteFile(dst + "big", old);
+  for (QLineEdit* edit : {SourceEdit(w), TargetEdit(w)}) {
+    edit->setText(QString::fromStdString(edit == SourceEdit(w) ? src : dst));
+    emit edit->textEdited(edit->text());
+  }
+  return old;
+}
+
+// Calls `act` once, as soon as the copier shows the file it updates.
+void WhenUpdating(FormSync& w, QTimer& watch, std::function<void()> act) {
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&w, &watch, act] {
+    if (w.Progress().CaptionText(Caption::lblCopying).rfind("Updating: ", 0) != 0) return;
+    watch.stop();
+    act();
+  });
+  watch.start();
 }
 
 std::string StoreText(const char* mru) {
@@ -202,24 +227,10 @@ class FormSyncTest : public QObject {
   void stopDuringALongCopyRestoresTheSetAsideTarget() {
     FormSync& w = Open("");
     const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
-    const std::string old(6 * BlockSize, 'o');
-    WriteFile(src + "big", std::string(5 * BlockSize, 'n'));
-    WriteFile(dst + "big", old);
-    SourceEdit(w)->setText(QString::fromStdString(src));
-    emit SourceEdit(w)->textEdited(SourceEdit(w)->text());
-    TargetEdit(w)->setText(QString::fromStdString(dst));
-    emit TargetEdit(w)->textEdited(TargetEdit(w)->text());
+    const std::string old = LongCopyFixture(w, src, dst);
     // Press Stop as soon as the copier shows the file it updates.
     QTimer watch;
-    watch.setInterval(0);
-    connect(&watch, &QTimer::timeout, [&] {
-      if (w.Progress().CaptionText(Caption::lblCopying).rfind("Updating: ", 0) == 0) {
-        QPushButton* stop = Button(w, "Stop");
-        if (stop) stop->click();
-        watch.stop();
-      }
-    });
-    watch.start();
+    WhenUpdating(w, watch, [&] { Button(w, "Stop")->click(); });
     QTest::mouseClick(Button(w, "Run >"), Qt::LeftButton);
     QVERIFY(!w.Running());
     QVERIFY(ReadFile(dst + "big") == old);
@@ -230,22 +241,9 @@ class FormSyncTest : public QObject {
   void closingDuringARunStopsItFirstAndThenSaves() {
     FormSync& w = Open("");
     const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
-    const std::string old(6 * BlockSize, 'o');
-    WriteFile(src + "big", std::string(5 * BlockSize, 'n'));
-    WriteFile(dst + "big", old);
-    SourceEdit(w)->setText(QString::fromStdString(src));
-    emit SourceEdit(w)->textEdited(SourceEdit(w)->text());
-    TargetEdit(w)->setText(QString::fromStdString(dst));
-    emit TargetEdit(w)->textEdited(TargetEdit(w)->text());
+    const std::string old = LongCopyFixture(w, src, dst);
     QTimer watch;
-    watch.setInterval(0);
-    connect(&watch, &QTimer::timeout, [&] {
-      if (w.Progress().CaptionText(Caption::lblCopying).rfind("Updating: ", 0) == 0) {
-        w.close();
-        watch.stop();
-      }
-    });
-    watch.start();
+    WhenUpdating(w, watch, [&] { w.close(); });
     QTest::mouseClick(Button(w, "Run >"), Qt::LeftButton);
     QVERIFY(!w.isVisible());
     QVERIFY(ReadFile(dst + "big") == old);
