@@ -36,6 +36,8 @@ struct RunState {
   // systems durable before its summary line.
   std::set<std::string> UnflushedTargets;
   std::string LastUnflushed;
+  // The last target folder found or made; files of one folder come one after another.
+  std::string LastTargetFolder;
 };
 
 // Notes a folder that received a new, unflushed file.

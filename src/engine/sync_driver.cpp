@@ -80,6 +80,7 @@ void DoSyncFiles(Engine& e) {
   const std::string typedSource = e.job.Source(), typedTarget = e.job.Target();
   const NormalizedPair pair = NormalizePair(e.job.Action(), typedSource, typedTarget);
   e.linkGuard.Forget();
+  e.state.LastTargetFolder.clear();
   if (!Validate(e, pair)) return;
   if (pair.singleFile) {
     RunSingleFile(e, pair);

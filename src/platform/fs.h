@@ -80,6 +80,9 @@ struct OpenResult {
   bool ok() const { return fd >= 0; }
 };
 OpenResult OpenFileForRead(const std::string& path);
+// The same for a path an lstat has just shown to be a regular file: it skips that lstat (the
+// check after opening still refuses anything else).
+OpenResult OpenKnownFileForRead(const std::string& path);
 // Opens for reading and writing, creating the file (mode 0600 until stamped) when it is missing.
 OpenResult OpenFileForWrite(const std::string& path);
 // Creates a new file that must not exist yet (O_EXCL).

@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kOpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
-// Keeps `fd` only when it is a regular file, and makes it blocking again (O_NONBLOCK was only
-// there so that opening a FIFO could not hang).
+// Keeps `fd` only when it is a regular file. O_NONBLOCK, there so that opening a FIFO cannot
+// hang, changes nothing for a regular file's reads and writes, so it stays.
 OpenResult KeepRegular(int fd) {
   OpenResult result;
   if (fd < 0) {
@@ -35,12 +35,6 @@ OpenResult KeepRegular(int fd) {
   if (error != 0) {
     close(fd);
     result.error = error;
-    return result;
-  }
-  const int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    result.error = errno;
-    close(fd);
     return result;
   }
   result.fd = fd;
@@ -66,6 +60,10 @@ OpenResult OpenChecked(const std::string& path, int flags, unsigned mode) {
 }  // namespace
 
 OpenResult OpenFileForRead(const std::string& path) { return OpenChecked(path, O_RDONLY, 0); }
+
+OpenResult OpenKnownFileForRead(const std::string& path) {
+  return KeepRegular(open(path.c_str(), O_RDONLY | kOpenFlags));
+}
 
 OpenResult OpenFileForWrite(const std::string& path) {
   // With O_NOFOLLOW, O_CREAT does not create the file a dangling link points to.

@@ -121,13 +121,16 @@ bool CopyJob::Prepare() {
   }
   // Update never creates files, nor the folders they would go into.
   if (!m_existed && e.job.Action() == kUpdate) return false;
-  if (!Preview() && (!platform::MakeSureDirectoryPathExists(m_target) || !IsFolder(folder))) {
+  // An existing target's folder is there; a new one's is made once per folder.
+  if (!Preview() && !m_existed && folder != e.state.LastTargetFolder &&
+      (!platform::MakeSureDirectoryPathExists(m_target) || !IsFolder(folder))) {
     ShowError(e, report::PathMessage(folder, " does not exist."));
     // Below a root that is there (a folder without write permission) this fails the file's
     // own folder only; a root that has gone (a disk unplugged) stops the whole run.
     if (!IsFolder(root)) StopRequested = true;
     return false;
   }
+  if (!Preview() && !m_existed) e.state.LastTargetFolder = folder;
   if (m_existed && m_tgt.kind != EntryKind::File) {
     // A link, folder or special file at the target is never written through.
     AddReportLine(e, report::CopyFailed(m_target, m_source));
@@ -146,7 +149,7 @@ bool CopyJob::Prepare() {
 // A new target (missing or set aside) is written without a name where the file system allows,
 // so a run killed half way leaves no partial file under the target's name.
 bool CopyJob::OpenFiles() {
-  m_in = OpenForRead(m_source);
+  m_in = OpenKnownForRead(m_source);  // Prepare has just seen a regular file
   if (Preview()) {
     m_out = OpenForRead(m_target);
     return m_in.IsOpen() && m_out.IsOpen();

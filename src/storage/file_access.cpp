@@ -29,6 +29,10 @@ FileHandle Wrap(const platform::OpenResult& opened) {
 
 FileHandle OpenForRead(const std::string& path) { return Wrap(platform::OpenFileForRead(path)); }
 
+FileHandle OpenKnownForRead(const std::string& path) {
+  return Wrap(platform::OpenKnownFileForRead(path));
+}
+
 FileHandle OpenForWrite(const std::string& path) {
   return Wrap(platform::OpenFileForWrite(path));
 }

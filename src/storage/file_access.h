@@ -24,6 +24,8 @@ struct FileHandle {
 };
 
 FileHandle OpenForRead(const std::string& path);
+// OpenForRead of a path that an lstat has just shown to be a regular file.
+FileHandle OpenKnownForRead(const std::string& path);
 FileHandle OpenForWrite(const std::string& path);
 void CloseFile(FileHandle& handle);
 

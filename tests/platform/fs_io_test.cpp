@@ -40,11 +40,10 @@ TEST(OpenFile, RefusesEverythingButARegularFile) {
   EXPECT_EQ(StatEntry(root + "fifo").kind, EntryKind::Special);
 }
 
-TEST(OpenFile, CreatesAMissingFileAndGivesABlockingHandle) {
+TEST(OpenFile, CreatesAMissingFileClosedOnExec) {
   const std::string root = MakeTempFolder("create");
   const OpenResult created = OpenFileForWrite(root + "new");
   ASSERT_TRUE(created.ok());
-  EXPECT_EQ(fcntl(created.fd, F_GETFL) & O_NONBLOCK, 0);
   EXPECT_NE(fcntl(created.fd, F_GETFD) & FD_CLOEXEC, 0);
   CloseFd(created.fd);
   EXPECT_EQ(StatEntry(root + "new").mode, 0600u);
