@@ -9,6 +9,7 @@
 #include "engine/progress_display.h"
 #include "engine/run_host.h"
 #include "engine/run_state.h"
+#include "platform/folder_cursor.h"
 #include "storage/action_log.h"
 
 namespace dorvalin {
@@ -23,6 +24,8 @@ struct Engine {
   RunState state;
   ActionLog log;
   LinkGuard linkGuard;
+  // The copier's lstat of source and target entries, relative to their folder.
+  platform::FolderCursor sourceFolder, targetFolder;
   // "Dorvalin 1.0": the start line and the boxes.
   std::string title;
 };

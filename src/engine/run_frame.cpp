@@ -71,6 +71,9 @@ void ShowSummaryCaption(Engine& engine) {
 
 void InitSyncFiles(Engine& engine) {
   StopRequested = false;
+  // A folder may have been replaced since the last run.
+  engine.sourceFolder.Forget();
+  engine.targetFolder.Forget();
   engine.host.StartElapsedTimer();
   engine.host.SetRunCaption("Stop");
   engine.progress.SetColour(Caption::lblCopying, CaptionColour::Normal);

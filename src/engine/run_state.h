@@ -38,6 +38,7 @@ struct RunState {
   std::string LastUnflushed;
   // The last target folder found or made; files of one folder come one after another.
   std::string LastTargetFolder;
+  bool LastTargetFolderMade = false;  // made by this run: nothing left there by an earlier one
 };
 
 // Notes a folder that received a new, unflushed file.

@@ -2,6 +2,7 @@
 // The Linux file system as the rest of Dorvalin needs it. Paths are byte strings exactly as the
 // file system gives them; nothing here follows a symbolic link unless its name says so.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <time.h>
 
@@ -46,6 +47,9 @@ struct FileStatus {
 FileStatus StatEntry(const std::string& path);
 // stat: follows links; for the roots the user names.
 FileStatus StatFollow(const std::string& path);
+// What a stat call's result, or its errno, tells.
+FileStatus StatFromStat(const struct stat& st);
+FileStatus StatFromError(int error);
 // fstat of an open file.
 FileStatus StatOpen(int fd);
 

@@ -66,6 +66,9 @@ FileStatus StatOpen(int fd) {
   return fstat(fd, &st) == 0 ? FromStat(st) : FromError(errno);
 }
 
+FileStatus StatFromStat(const struct stat& st) { return FromStat(st); }
+FileStatus StatFromError(int error) { return FromError(error); }
+
 bool MakeSureDirectoryPathExists(const std::string& path) {
   const size_t last = path.rfind(kSep);
   if (last == std::string::npos) return true;  // a bare name lives in the current folder

@@ -81,7 +81,7 @@ bool CopyJob::SetAsideLongerTarget() {
 void CopyJob::ReportLeftSetAside() {
   for (unsigned n = 1;; ++n) {
     const std::string name = SetAsideCandidate(m_target, n);
-    if (!platform::StatEntry(name).Exists()) return;
+    if (!e.targetFolder.Stat(name).Exists()) return;
     ShowError(e, report::PathMessage(name, " holds the old content of an interrupted copy."));
   }
 }
@@ -89,7 +89,7 @@ void CopyJob::ReportLeftSetAside() {
 // Steps before any block: existence, folder, pre-checks, read-only, set-aside. Returns false
 // when the file is done with.
 bool CopyJob::Prepare() {
-  m_src = platform::StatEntry(m_source);
+  m_src = e.sourceFolder.Stat(m_source);
   if (m_src.kind == EntryKind::Error) {
     // There, but its status cannot be had (a folder that can be read but not searched).
     AddReportLine(e, report::CopyFailed(m_target, m_source));
@@ -112,7 +112,7 @@ bool CopyJob::Prepare() {
     AddReportLine(e, report::CopyFailed(m_target, m_source));
     return false;
   }
-  m_tgt = platform::StatEntry(m_target);
+  m_tgt = e.targetFolder.Stat(m_target);
   m_existed = m_tgt.Exists();
   if (m_tgt.kind == EntryKind::Error) {
     // Something may be there that cannot be examined: it is neither created nor replaced.
@@ -121,23 +121,27 @@ bool CopyJob::Prepare() {
   }
   // Update never creates files, nor the folders they would go into.
   if (!m_existed && e.job.Action() == kUpdate) return false;
-  // An existing target's folder is there; a new one's is made once per folder.
-  if (!Preview() && !m_existed && folder != e.state.LastTargetFolder &&
-      (!platform::MakeSureDirectoryPathExists(m_target) || !IsFolder(folder))) {
-    ShowError(e, report::PathMessage(folder, " does not exist."));
-    // Below a root that is there (a folder without write permission) this fails the file's
-    // own folder only; a root that has gone (a disk unplugged) stops the whole run.
-    if (!IsFolder(root)) StopRequested = true;
-    return false;
+  // An existing target's folder is there; a new one's is looked at (and made) once per folder.
+  if (!Preview() && !m_existed && folder != e.state.LastTargetFolder) {
+    const bool missing = !IsFolder(folder);
+    if (missing && (!platform::MakeSureDirectoryPathExists(m_target) || !IsFolder(folder))) {
+      ShowError(e, report::PathMessage(folder, " does not exist."));
+      // Below a root that is there (a folder without write permission) this fails the file's
+      // own folder only; a root that has gone (a disk unplugged) stops the whole run.
+      if (!IsFolder(root)) StopRequested = true;
+      return false;
+    }
+    e.state.LastTargetFolder = folder;
+    e.state.LastTargetFolderMade = missing;
   }
-  if (!Preview() && !m_existed) e.state.LastTargetFolder = folder;
   if (m_existed && m_tgt.kind != EntryKind::File) {
     // A link, folder or special file at the target is never written through.
     AddReportLine(e, report::CopyFailed(m_target, m_source));
     return false;
   }
   if (!m_existed) {
-    ReportLeftSetAside();
+    // A folder this run has just made holds nothing an earlier run left.
+    if (!e.state.LastTargetFolderMade || folder != e.state.LastTargetFolder) ReportLeftSetAside();
     return true;
   }
   m_targetSize = m_tgt.size;
@@ -185,6 +189,8 @@ void CopyJob::ReportChange() {
 // Returns false when a read or write failed.
 bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
   g_sourceBuffer.resize(length);
+  if (!Preview() && m_targetSize == 0 && (!m_existed || !m_setAside.empty()))
+    return CopyNewBlock(position, length);
   if (ReadBlock(m_in, g_sourceBuffer, int64_t(position)) != int64_t(length)) return false;
   size_t have = 0;
   if (m_existed && m_targetSize >= position) {
@@ -204,6 +210,17 @@ bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
   AddWrittenBytes(e, length);
   // Old content given up in place is made durable before the next block is read.
   if (m_existed && m_setAside.empty()) return platform::FlushFd(m_out.fd);
+  return true;
+}
+
+// A new target has nothing to compare: the kernel copies the block, without our buffers.
+bool CopyJob::CopyNewBlock(uint64_t position, size_t length) {
+  if (!m_unnamed && !m_marked) MarkUnfinished();
+  if (!platform::CopyRange(m_in.fd, m_out.fd, position - 1, length, g_sourceBuffer.data()))
+    return false;
+  if (!m_reported) ReportChange();
+  m_written += length;
+  AddWrittenBytes(e, length);
   return true;
 }
 

@@ -48,6 +48,7 @@ class CopyJob {
   bool OpenFiles();
   Transfer CopyBlocks();
   bool CompareAndWrite(uint64_t position, size_t length);
+  bool CopyNewBlock(uint64_t position, size_t length);
   void ReportChange();
   bool PlaceUnnamed();
   void NormalEnd();

@@ -62,7 +62,7 @@ static bool SameTime(const timespec& a, const timespec& b) {
 // put in place under its name keeps neither its inode nor its status-change time, even when it
 // has the old one's size and time stamp.
 bool CopyJob::SourceChanged() const {
-  const FileStatus after = platform::StatEntry(m_source);
+  const FileStatus after = e.sourceFolder.Stat(m_source);
   return after.kind != EntryKind::File || after.inode != m_src.inode ||
          after.device != m_src.device || after.size != m_size ||
          !SameTime(after.mtime, m_src.mtime) || !SameTime(after.ctime, m_src.ctime);
