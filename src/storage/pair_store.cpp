@@ -190,6 +190,13 @@ bool SaveMruValue(SettingsStore& store, const std::string& key, const std::strin
   return store.Update([&](IniData& data) { PutMru(data, key, value); });
 }
 
+bool SavePairOptionValues(SettingsStore& store, int number, bool updateNewer, bool readOnly) {
+  return store.Update([&](IniData& data) {
+    PutMru(data, Numbered("UpdateNewer", number), updateNewer ? "1" : "0");
+    PutMru(data, Numbered("ReadOnly", number), readOnly ? "1" : "0");
+  });
+}
+
 bool ReadUpdateNewer(const SettingsStore& store, int number) {
   return ParseBool(store.Get(kMru, Numbered("UpdateNewer", number)), true);
 }

@@ -56,6 +56,9 @@ bool SavePairs(SettingsStore& store, PairList& pairs, const std::string fields[k
 // Stores `value` under [MRU] `key`, or deletes the key when `value` is empty.
 bool SaveMruValue(SettingsStore& store, const std::string& key, const std::string& value);
 
+// Stores the two per-pair options of stored pair `number` (1-based) in one write.
+bool SavePairOptionValues(SettingsStore& store, int number, bool updateNewer, bool readOnly);
+
 // Per-pair values of stored pair `number` (1-based).
 bool ReadUpdateNewer(const SettingsStore& store, int number);  // default true
 bool ReadPairReadOnly(const SettingsStore& store, int number);  // default false

@@ -173,8 +173,7 @@ void EditorModel::SavePairOptions(int index) {
   PairEntry& pair = m_pairs[size_t(index)];
   pair.action = m_action;
   if (pair.storedNumber != index + 1) StorePairList(m_store, m_pairs);
-  SaveMruValue(m_store, "UpdateNewer" + Number(index + 1), m_updateByDate ? "1" : "0");
-  SaveMruValue(m_store, "ReadOnly" + Number(index + 1), m_readOnly ? "1" : "0");
+  SavePairOptionValues(m_store, index + 1, m_updateByDate, m_readOnly);
   pair.fields[kExcludeField] = m_fields[kExcludeField];
   pair.fields[kDescriptionField] = m_fields[kDescriptionField];
   m_view->ListsChanged();
