@@ -105,7 +105,12 @@ void FormSync::OptionsChanged() {
   SetBlocked(m_updateByDate, m_model.UpdateByDate());
   SetBlocked(m_readOnly, m_model.ReadOnly());
   SetBlocked(m_ignoreDateCompare, m_model.NoDateCompare());
-  if (!m_running) m_updateByDate->setEnabled(!m_model.NoDateCompare());
+  // Only a change of the compare option sets the date box: after a run, which enables every box,
+  // loading another pair leaves it enabled.
+  const bool noDateCompare = m_model.NoDateCompare();
+  if (!m_running && noDateCompare != m_shownNoDateCompare)
+    m_updateByDate->setEnabled(!noDateCompare);
+  m_shownNoDateCompare = noDateCompare;
 }
 
 void FormSync::PairLabelChanged() { m_pairs->setText(Show(m_model.PairLabel())); }
@@ -143,12 +148,30 @@ void FormSync::BuildShortcuts() {
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, handler);
   };
-  add(QKeySequence(Qt::Key_Escape), [] { StopRequested = true; });
-  add(QKeySequence(Qt::Key_F2), [this] { ShowPairList(); });
+  // These keys act whatever Shift, Ctrl and Alt are held.
+  const auto addAny = [&add](Qt::Key key, auto handler) {
+    for (int held = 0; held < 8; ++held) {
+      Qt::KeyboardModifiers mods;
+      mods.setFlag(Qt::ShiftModifier, held & 1);
+      mods.setFlag(Qt::ControlModifier, held & 2);
+      mods.setFlag(Qt::AltModifier, held & 4);
+      add(QKeySequence(QKeyCombination(mods, key)), handler);
+    }
+  };
+  addAny(Qt::Key_Escape, [] { StopRequested = true; });
+  addAny(Qt::Key_F2, [this] { ShowPairList(); });
   add(QKeySequence(Qt::Key_F4), [this] { ViewLog(); });
   add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveCurrentPair(); });
-  add(QKeySequence(Qt::Key_PageUp), [this] { StepPair(-1); });
-  add(QKeySequence(Qt::Key_PageDown), [this] { StepPair(+1); });
+  addAny(Qt::Key_PageUp, [this] { StepPair(-1); });
+  addAny(Qt::Key_PageDown, [this] { StepPair(+1); });
+  // A plain window has no default button of its own: Enter presses the focused button, else Run
+  // while it is the default (not during a run).
+  const auto enter = [this] {
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) return button->click();
+    if (m_run->isDefault()) m_run->click();
+  };
+  add(QKeySequence(Qt::Key_Return), enter);
+  add(QKeySequence(Qt::Key_Enter), enter);
 }
 
 void FormSync::ToggleCompareAll() {

@@ -127,6 +127,7 @@ class FormSync : public QWidget, public RunHost, public EditorView {
   QTimer* m_elapsed = nullptr;
   int64_t m_elapsedStart = 0;
   bool m_running = false;
+  bool m_shownNoDateCompare = false;  // the compare option the date box was last set from
   bool m_closeAfterRun = false;
   bool m_closed = false;
   std::vector<PreviewEntry> m_previewEntries;

@@ -68,10 +68,11 @@ bool FormSync::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (field >= 0 && type == QEvent::KeyPress) return FieldKey(field, static_cast<QKeyEvent*>(event));
   if (field >= 0 && type == QEvent::KeyRelease) FieldKeyReleased(field, static_cast<QKeyEvent*>(event));
-  if (field == kDescriptionField && type == QEvent::FocusIn) {
-    if (m_model.FieldText(kDescriptionField).empty())
+  if (field >= 0 && type == QEvent::FocusIn) {
+    if (field == kDescriptionField && m_model.FieldText(kDescriptionField).empty())
       m_model.SetFieldText(kDescriptionField, m_model.ProposedDescription());
-    QTimer::singleShot(0, m_description->lineEdit(), &QLineEdit::selectAll);
+    // After the event, so that a click into the field does not undo the selection.
+    QTimer::singleShot(0, FieldEdit(field), &QLineEdit::selectAll);
   }
   const bool leftClick = type == QEvent::MouseButtonRelease &&
                          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;

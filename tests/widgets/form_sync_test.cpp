@@ -154,6 +154,42 @@ class FormSyncTest : public QObject {
     QTest::keyClick(SourceEdit(w), Qt::Key_PageDown);
     QCOMPARE(w.Model().SelectedPair(), 1);
     QCOMPARE(TargetEdit(w)->text(), QString("/d/"));
+    QTest::keyClick(TargetEdit(w), Qt::Key_PageUp, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(w.Model().SelectedPair(), 0);  // whatever modifiers are held
+  }
+
+  void enteringAFieldSelectsItsText() {
+    FormSync& w = Open(StoreText("Count=1\nSource1=/a/\nTarget1=/b/\n"));
+    w.Model().SelectPair(0);
+    QTest::mouseClick(TargetEdit(w), Qt::LeftButton);
+    QTRY_COMPARE(TargetEdit(w)->selectedText(), QString("/b/"));
+  }
+
+  void tickingCompareDisablesTheDateBoxUntilARunEnablesIt() {
+    FormSync& w = Open(StoreText("Count=2\nSource1=/a/\nTarget1=/b/\nSource2=/c/\nTarget2=/d/\n"));
+    QCheckBox* date = Box(w, "Do not update if the target file is newer than source file");
+    QTest::mouseClick(Box(w, "Do not compare date/time of files"), Qt::LeftButton);
+    QVERIFY(!date->isEnabled());
+    w.EnableControls(false);
+    w.EnableControls(true);
+    QVERIFY(date->isEnabled());
+    w.Model().SelectPair(1);  // loading a pair does not lock it again
+    QVERIFY(date->isEnabled());
+    QTest::mouseClick(Box(w, "Do not compare date/time of files"), Qt::LeftButton);
+    QVERIFY(date->isEnabled());
+  }
+
+  void enterRunsThePair() {
+    FormSync& w = Open("");
+    const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
+    WriteFile(src + "f", "x");
+    SourceEdit(w)->setText(QString::fromStdString(src));
+    emit SourceEdit(w)->textEdited(SourceEdit(w)->text());
+    TargetEdit(w)->setText(QString::fromStdString(dst));
+    emit TargetEdit(w)->textEdited(TargetEdit(w)->text());
+    TargetEdit(w)->setFocus();
+    QTest::keyClick(TargetEdit(w), Qt::Key_Return);
+    QVERIFY(Exists(dst + "f"));
   }
 
   void shiftDownSearchesTheDescriptions() {
