@@ -52,7 +52,7 @@ class EditorModel : public CurrentJob {
   void SetFieldText(int field, const std::string& text);
   // Puts a pair that is not stored into the editor ("New Pair"), without any lookup.
   void EnterNewPair(const std::string fields[kFieldCount]);
-  // Sets a field's text without any edit rule (completion of a typed path sets it this way too).
+  // Sets a field's text without any edit rule (a completed path goes through SetFieldText).
   void SetFieldTextQuietly(int field, const std::string& text);
   // The action list chose `action`.
   void SelectAction(int action);
