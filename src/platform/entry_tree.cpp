@@ -13,10 +13,6 @@ namespace dorvalin::platform::detail {
 
 namespace {
 
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
 bool AddEntry(const std::string& root, const std::string& rel, std::vector<TreeEntry>& tree) {
   TreeEntry entry;
   entry.rel = rel;

@@ -43,6 +43,11 @@ struct FileStatus {
   bool ReadOnly() const { return (mode & 0200) == 0; }
 };
 
+// Returns whether two time stamps are equal to the nanosecond.
+inline bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 // lstat: never follows a link. A trailing separator is ignored, so "dir/" is the folder "dir".
 FileStatus StatEntry(const std::string& path);
 // stat: follows links; for the roots the user names.

@@ -54,10 +54,6 @@ bool CopyJob::PlaceUnnamed() {
   return platform::LinkUnnamed(m_out.fd, m_target);
 }
 
-static bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
 // Whether the source was written, or replaced by another file, since it was examined: a file
 // put in place under its name keeps neither its inode nor its status-change time, even when it
 // has the old one's size and time stamp.
@@ -65,7 +61,8 @@ bool CopyJob::SourceChanged() const {
   const FileStatus after = e.sourceFolder.Stat(m_source);
   return after.kind != EntryKind::File || after.inode != m_src.inode ||
          after.device != m_src.device || after.size != m_size ||
-         !SameTime(after.mtime, m_src.mtime) || !SameTime(after.ctime, m_src.ctime);
+         !platform::SameTime(after.mtime, m_src.mtime) ||
+         !platform::SameTime(after.ctime, m_src.ctime);
 }
 
 // Whether the target's name still leads to the file this copy has open: another program may
