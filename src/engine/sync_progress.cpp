@@ -22,28 +22,33 @@ int BarWidthFor(size_t i, size_t n) {
   return int(std::nearbyint(double(kBarScale) * double(i) / double(n)));  // ties to even
 }
 
+bool PassProgress::Due(size_t i, bool strict) {
+  m_tick = platform::MonotonicMs();
+  return (strict ? m_tick > m_next : m_tick >= m_next) || i == m_total;
+}
+
+void PassProgress::Refreshed() {
+  m_next = m_tick + 30;
+  m_engine.host.Yield();
+}
+
 void MainPassProgress::At(size_t i) {
-  const int64_t tick = platform::MonotonicMs();
-  if (tick < m_next && i != m_total) return;
+  if (!Due(i, false)) return;
   Engine& e = m_engine;
   e.progress.SetCaption(Caption::lblTotalFiles, std::to_string(i) + " of " +
                                                     std::to_string(m_total) + " Items");
   e.state.SkippedCount = int32_t(i) - e.state.CopiedCount - 1;
   const int width = BarWidthFor(i, m_total);
   if (width != e.progress.BarWidth(Bar::shpTotal)) e.progress.SetBarWidth(Bar::shpTotal, width);
-  m_next = tick + 30;
-  e.host.Yield();
+  Refreshed();
 }
 
 void SecondPassProgress::At(size_t i) {
-  const int64_t tick = platform::MonotonicMs();
-  if (tick <= m_next && i != m_total) return;
-  Engine& e = m_engine;
+  if (!Due(i, true)) return;
   const int width = BarWidthFor(i, m_total);
-  if (std::abs(width - e.progress.BarWidth(Bar::shpProgress)) > 5)
-    e.progress.SetBarWidth(Bar::shpProgress, width);
-  m_next = tick + 30;
-  e.host.Yield();
+  if (std::abs(width - m_engine.progress.BarWidth(Bar::shpProgress)) > 5)
+    m_engine.progress.SetBarWidth(Bar::shpProgress, width);
+  Refreshed();
 }
 
 }  // namespace dorvalin

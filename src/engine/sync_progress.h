@@ -29,26 +29,36 @@ class DriverScanObserver : public ScanObserver {
 // Width of a bar of the full scale filled to i of n, rounded half to even.
 int BarWidthFor(size_t i, size_t n);
 
-class MainPassProgress {
- public:
-  MainPassProgress(Engine& engine, size_t total) : m_engine(engine), m_total(total) {}
-  void At(size_t i);  // 1-based
+// A pass over n entries that refreshes its progress at most once per 30 ms, and always at the
+// last entry, then yields.
+class PassProgress {
+ protected:
+  PassProgress(Engine& engine, size_t total) : m_engine(engine), m_total(total) {}
+  // Returns whether entry i (1-based) refreshes now; `strict`: only once the tick passed the mark.
+  bool Due(size_t i, bool strict);
+  // Ends a refresh: the next mark, and the yield to the window system.
+  void Refreshed();
 
- private:
   Engine& m_engine;
   size_t m_total;
+
+ private:
+  int64_t m_tick = 0;
   int64_t m_next = 0;
 };
 
-class SecondPassProgress {
+// The main pass: the item counter and the total bar, touched only when its width changes.
+class MainPassProgress : public PassProgress {
  public:
-  SecondPassProgress(Engine& engine, size_t total) : m_engine(engine), m_total(total) {}
+  MainPassProgress(Engine& engine, size_t total) : PassProgress(engine, total) {}
   void At(size_t i);  // 1-based
+};
 
- private:
-  Engine& m_engine;
-  size_t m_total;
-  int64_t m_next = 0;
+// The second pass: the file bar, touched only when it moves by more than 5 units.
+class SecondPassProgress : public PassProgress {
+ public:
+  SecondPassProgress(Engine& engine, size_t total) : PassProgress(engine, total) {}
+  void At(size_t i);  // 1-based
 };
 
 }  // namespace dorvalin

@@ -98,16 +98,7 @@ TEST(CopierFailure, TargetThatCannotBeExaminedIsAFailure) {
   WriteFile(dst + "locked/f", "old");
   ASSERT_EQ(chmod((dst + "locked").c_str(), 0444), 0);
   for (const int action : {kPublish, kUpdate}) {
-    const std::string seen = InChild(
-        [&] {
-          TestEngine t;
-          t.job.action = action;
-          t.job.source = src;
-          t.job.target = dst;
-          t.Run();
-          return Joined(ActionLines(t));
-        },
-        /*unprivileged=*/true);
+    const std::string seen = ActionLinesAsNobody(action, src, dst);
     EXPECT_EQ(seen, "Copy Failed: " + dst + "locked/f\nFrom: " + src + "locked/f|") << action;
   }
   ASSERT_EQ(chmod((dst + "locked").c_str(), 0755), 0);

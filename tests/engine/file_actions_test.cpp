@@ -295,16 +295,7 @@ TEST(FileActions, CopyReplaceThatCannotDeleteTheOldTargetDoesNotCopy) {
   WriteFile(src + "a.txt", "new");
   WriteFile(dst + "a.txt", "old");  // root's, in root's folder: nobody cannot trash it
   SetMtime(dst + "a.txt", 1500000000);
-  const std::string seen = InChild(
-      [&] {
-        TestEngine t;
-        t.job.source = src;
-        t.job.target = dst;
-        t.job.action = kCopyReplace;
-        t.Run();
-        return Joined(ActionLines(t));
-      },
-      /*unprivileged=*/true);
+  const std::string seen = ActionLinesAsNobody(kCopyReplace, src, dst);
   EXPECT_EQ(seen, "Delete Failed: " + dst + "a.txt|");
   EXPECT_EQ(ReadFile(dst + "a.txt"), "old");
   EXPECT_EQ(RelativeEntries(dst), Lines{"a.txt"});

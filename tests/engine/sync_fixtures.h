@@ -174,4 +174,19 @@ inline std::string SyncedView(const std::string& root) {
   return out.str();
 }
 
+// Runs `action` from `src` to `dst` as "nobody" in a forked child and returns its action lines,
+// joined.
+inline std::string ActionLinesAsNobody(int action, const std::string& src, const std::string& dst) {
+  return InChild(
+      [&] {
+        TestEngine t;
+        t.job.action = action;
+        t.job.source = src;
+        t.job.target = dst;
+        t.Run();
+        return Joined(ActionLines(t));
+      },
+      /*unprivileged=*/true);
+}
+
 }  // namespace dorvalin::testing

@@ -159,16 +159,7 @@ TEST(SecondPass, LeavesTheCounterpartsOfASourceFolderItCannotLookIntoAlone) {
         mode == 0 ? "Error: " + src + "locked/|"
                   : "Copy Failed: " + dst + "locked/x.txt\nFrom: " + src + "locked/x.txt|";
     for (const int action : {kRefresh, kSync}) {
-      const std::string seen = InChild(
-          [&] {
-            TestEngine t;
-            t.job.action = action;
-            t.job.source = src;
-            t.job.target = dst;
-            t.Run();
-            return Joined(ActionLines(t));
-          },
-          /*unprivileged=*/true);
+      const std::string seen = ActionLinesAsNobody(action, src, dst);
       EXPECT_EQ(seen, expected) << ActionName(action) << " mode " << mode;
       EXPECT_EQ(RelativeEntries(dst), (Lines{"locked/", "locked/x.txt", "locked/y.txt"}));
     }
