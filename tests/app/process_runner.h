@@ -81,10 +81,11 @@ class RunningProgram {
             ssize_t(options.stdoutPrefill.size()))
       return false;
     std::vector<std::string> env = Environment(options);
+    const std::string program = options.unprivileged ? ProgramForNobody() : DORVALIN_EXE;
     m_pid = fork();
     if (m_pid < 0) return false;
     if (m_pid == 0)
-      ExecChild(args, env, out[1], err[1], options.workingFolder, options.unprivileged);
+      ExecChild(program, args, env, out[1], err[1], options.workingFolder, options.unprivileged);
     close(out[1]);
     close(err[1]);
     m_out = out[0];
@@ -166,7 +167,20 @@ class RunningProgram {
     return env;
   }
 
-  [[noreturn]] static void ExecChild(const std::vector<std::string>& args,
+  // The build folder may lie in a folder only its owner can enter (a clone in a mktemp folder):
+  // an unprivileged run starts a copy of the program kept in the test's own root instead.
+  static std::string ProgramForNobody() {
+    const std::string copy = TestRoot() + "/dorvalin-for-nobody";
+    if (!Exists(copy)) {
+      WriteFile(copy, ReadFile(DORVALIN_EXE));
+      chmod(copy.c_str(), 0755);
+    }
+    chmod(TestRoot().c_str(), 0711);
+    return copy;
+  }
+
+  [[noreturn]] static void ExecChild(const std::string& program,
+                                     const std::vector<std::string>& args,
                                      const std::vector<std::string>& env, int out, int err,
                                      const std::string& folder, bool unprivileged) {
     int null = open("/dev/null", O_RDONLY);
@@ -179,12 +193,12 @@ class RunningProgram {
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);
     std::vector<char*> argv, envp;
-    argv.push_back(const_cast<char*>(DORVALIN_EXE));
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     for (const std::string& var : env) envp.push_back(const_cast<char*>(var.c_str()));
     envp.push_back(nullptr);
-    execve(DORVALIN_EXE, argv.data(), envp.data());
+    execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
 
