@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/report_vocabulary.h"
-#include "mainwindow/model/editor_model.h"
+#include "core/report_vocabulary.h"
+#include "session/editor_model.h"
 
 namespace dorvalin {
 

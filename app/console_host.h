@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/progress_display.h"
-#include "engine/run_host.h"
+#include "core/progress_display.h"
+#include "core/run_host.h"
 
 namespace dorvalin {
 

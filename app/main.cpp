@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/path_helpers.h"
-#include "mainwindow/model/command_line.h"
+#include "core/path_helpers.h"
+#include "session/command_line.h"
 #include "platform/environment.h"
 #include "run_without_window.h"
 #include "version.h"

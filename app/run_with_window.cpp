@@ -5,8 +5,9 @@
 #include <cstdio>
 
 #include "mainwindow/form_sync.h"
-#include "mainwindow/model/editor_model.h"
-#include "mainwindow/model/start_sequence.h"
+#include "pairwindow/form_preview.h"
+#include "session/editor_model.h"
+#include "session/start_sequence.h"
 #include "storage/settings_store.h"
 
 namespace dorvalin {
@@ -20,6 +21,7 @@ int RunWithWindow(int argc, char** argv, const CommandLine& line) {
   const StartOutcome start = LoadAndApplyCommandLine(model, line);
   if (!start.ok()) return 2;
   FormSync window(model);
+  window.SetPairWindows(MakePairWindows(&window, model, window.SyncEngine()));
   window.SetCompareAll(start.compareAll);
   if (!line.Batch() && !line.Once()) {
     window.show();

@@ -1,7 +1,7 @@
 #pragma once
 // A start with the main window: interactive, or a batch or single run shown in the window.
 
-#include "mainwindow/model/command_line.h"
+#include "session/command_line.h"
 
 namespace dorvalin {
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "console_host.h"
-#include "engine/engine.h"
-#include "mainwindow/model/batch_runner.h"
-#include "mainwindow/model/editor_model.h"
-#include "mainwindow/model/start_sequence.h"
-#include "storage/action_log.h"
+#include "core/engine.h"
+#include "session/batch_runner.h"
+#include "session/editor_model.h"
+#include "session/start_sequence.h"
+#include "core/action_log.h"
 #include "storage/settings_store.h"
 
 namespace dorvalin {

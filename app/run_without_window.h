@@ -2,7 +2,7 @@
 // A start without a window: the batch, or the pair the command line gives, through the console
 // host, then the shut-down save. Returns the exit status.
 
-#include "mainwindow/model/command_line.h"
+#include "session/command_line.h"
 
 namespace dorvalin {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "mainwindow/model/editor_model.h"
+#include "core/engine.h"
+#include "session/editor_model.h"
 #include "pairwindow/form_preview.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "mainwindow/form_sync.h"
-#include "mainwindow/model/editor_model.h"
+#include "session/editor_model.h"
 #include "pairwindow/form_preview.h"
 #include "storage/settings_store.h"
 
@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   dorvalin::EditorModel model(store);
   model.Load();
   dorvalin::FormSync window(model);
+  window.SetPairWindows(dorvalin::MakePairWindows(&window, model, window.SyncEngine()));
   window.show();
   window.resize(window.sizeHint());
   QApplication::processEvents();

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "engine/path_helpers.h"
+#include "core/path_helpers.h"
 #include "platform/fs.h"
 
 namespace dorvalin {

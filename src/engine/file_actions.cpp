@@ -1,13 +1,13 @@
 #include "engine/file_actions.h"
 
-#include "engine/engine.h"
-#include "engine/path_helpers.h"
-#include "engine/report_vocabulary.h"
+#include "core/engine.h"
+#include "core/path_helpers.h"
+#include "core/report_vocabulary.h"
 #include "engine/run_frame.h"
-#include "engine/shell_file_operations.h"
+#include "transfer/shell_file_operations.h"
 #include "platform/fs.h"
-#include "storage/file_access.h"
-#include "storage/file_copier.h"
+#include "transfer/file_access.h"
+#include "transfer/file_copier.h"
 
 namespace dorvalin {
 

@@ -4,9 +4,9 @@
 
 #include <utility>
 
-#include "engine/job_model.h"
-#include "engine/path_helpers.h"
-#include "engine/text_helpers.h"
+#include "core/job_model.h"
+#include "core/path_helpers.h"
+#include "core/text_helpers.h"
 #include "platform/fs.h"
 
 namespace dorvalin {

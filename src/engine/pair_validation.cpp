@@ -3,9 +3,9 @@
 #include <limits.h>
 #include <stdlib.h>
 
-#include "engine/job_model.h"
-#include "engine/path_helpers.h"
-#include "engine/report_vocabulary.h"
+#include "core/job_model.h"
+#include "core/path_helpers.h"
+#include "core/report_vocabulary.h"
 #include "platform/environment.h"
 
 namespace dorvalin {

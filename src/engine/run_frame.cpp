@@ -4,9 +4,10 @@
 #include <QLocale>
 #include <set>
 
-#include "engine/engine.h"
-#include "engine/path_helpers.h"
-#include "engine/report_vocabulary.h"
+#include "core/engine.h"
+#include "core/run_counters.h"
+#include "core/path_helpers.h"
+#include "core/report_vocabulary.h"
 #include "platform/fs.h"
 #include "version.h"
 
@@ -18,7 +19,6 @@ std::string NowText() {
   return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
 }
 
-std::string GetFileWord(int64_t count) { return count == 1 ? " File" : " Files"; }
 
 namespace {
 
@@ -38,13 +38,6 @@ void ResetCounters(Engine& engine) {
   s.LastUnflushed.clear();
   engine.progress.SetVisible(Caption::lblDeleted, false);
   engine.progress.SetVisible(Caption::lblDelete, false);
-}
-
-void RefreshWritten(Engine& engine) {
-  const RunState& s = engine.state;
-  engine.progress.SetCaption(Caption::lblWrite, FormatSize(double(s.WrittenBytes)) + "  " +
-                                                    std::to_string(s.CopiedCount) +
-                                                    GetFileWord(s.CopiedCount));
 }
 
 // New files are not flushed one by one; one syncfs per target file system before "Done." makes
@@ -117,33 +110,6 @@ std::string SummaryCaption(int32_t copied, int32_t deleted, bool* grey) {
   if (deleted >= 1) return removedText;
   *grey = true;
   return "View Log - 0 Copied/Removed";
-}
-
-void AddSkippedBytes(Engine& engine, uint64_t bytes) {
-  RunState& s = engine.state;
-  s.SkippedBytes += bytes;
-  engine.progress.SetCaption(Caption::lblSkip, FormatSize(double(s.SkippedBytes)) + "  " +
-                                                   std::to_string(s.SkippedCount) +
-                                                   GetFileWord(s.SkippedCount));
-}
-
-void AddWrittenFile(Engine& engine, uint64_t bytes) {
-  engine.state.WrittenBytes += bytes;
-  ++engine.state.CopiedCount;
-  RefreshWritten(engine);
-}
-
-void AddWrittenBytes(Engine& engine, uint64_t bytes) {
-  engine.state.WrittenBytes += bytes;
-  RefreshWritten(engine);
-}
-
-void CountDeleted(Engine& engine) {
-  ++engine.state.DeletedCount;
-  engine.progress.SetCaption(Caption::lblDelete, std::to_string(engine.state.DeletedCount) +
-                                                     GetFileWord(engine.state.DeletedCount));
-  engine.progress.SetVisible(Caption::lblDeleted, true);
-  engine.progress.SetVisible(Caption::lblDelete, true);
 }
 
 }  // namespace dorvalin

@@ -1,17 +1,17 @@
 #include "engine/second_pass.h"
 
 #include "engine/case_twins.h"
-#include "engine/engine.h"
+#include "core/engine.h"
 #include "engine/file_actions.h"
 #include "engine/folder_scan.h"
-#include "engine/path_helpers.h"
-#include "engine/report_vocabulary.h"
+#include "core/path_helpers.h"
+#include "core/report_vocabulary.h"
 #include "engine/run_frame.h"
-#include "engine/shell_file_operations.h"
+#include "transfer/shell_file_operations.h"
 #include "engine/sync_progress.h"
 #include "platform/fs.h"
-#include "storage/file_access.h"
-#include "storage/file_copier.h"
+#include "transfer/file_access.h"
+#include "transfer/file_copier.h"
 
 namespace dorvalin {
 

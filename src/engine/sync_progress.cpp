@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/engine.h"
-#include "engine/report_vocabulary.h"
+#include "core/engine.h"
+#include "core/report_vocabulary.h"
 #include "platform/environment.h"
 
 namespace dorvalin {

@@ -13,9 +13,9 @@
 #include <QTimer>
 
 #include "engine/run_frame.h"
-#include "mainwindow/model/window_texts.h"
+#include "session/window_texts.h"
 #include "mainwindow/progress_panel.h"
-#include "storage/action_log.h"
+#include "core/action_log.h"
 
 namespace dorvalin {
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/run_host.h"
-#include "mainwindow/model/editor_model.h"
-#include "pairwindow/form_preview.h"
+#include "core/engine.h"
+#include "core/run_host.h"
+#include "session/editor_model.h"
+#include "session/pair_windows.h"
 
 class QCheckBox;
 class QComboBox;
@@ -33,6 +33,8 @@ class FormSync : public QWidget, public RunHost, public EditorView {
 
   EditorModel& Model() { return m_model; }
   Engine& SyncEngine() { return *m_engine; }
+  // The pair list, preview list and log viewer this window opens (none until set).
+  void SetPairWindows(std::unique_ptr<PairWindows> windows) { m_pairWindows = std::move(windows); }
   ProgressPanel& Progress() { return *m_progress; }
   bool Running() const { return m_running; }
 
@@ -100,6 +102,7 @@ class FormSync : public QWidget, public RunHost, public EditorView {
 
   EditorModel& m_model;
   std::unique_ptr<Engine> m_engine;
+  std::unique_ptr<PairWindows> m_pairWindows;
   ProgressPanel* m_progress = nullptr;
   QComboBox* m_source = nullptr;       // cmbFile(0)
   QLineEdit* m_target = nullptr;       // cmbFile(1)

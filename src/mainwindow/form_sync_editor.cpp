@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "engine/path_helpers.h"
+#include "core/path_helpers.h"
 #include "mainwindow/form_sync.h"
-#include "mainwindow/model/path_completion.h"
+#include "session/path_completion.h"
 #include "platform/environment.h"
 
 namespace dorvalin {

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "engine/job_model.h"
+#include "core/job_model.h"
 #include "mainwindow/form_sync.h"
 #include "mainwindow/logo.h"
 #include "mainwindow/progress_panel.h"

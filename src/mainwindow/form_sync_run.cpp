@@ -15,8 +15,8 @@
 #include "engine/run_frame.h"
 #include "engine/sync_driver.h"
 #include "mainwindow/form_sync.h"
-#include "mainwindow/model/batch_runner.h"
-#include "mainwindow/model/window_texts.h"
+#include "session/batch_runner.h"
+#include "session/window_texts.h"
 #include "mainwindow/progress_panel.h"
 
 namespace dorvalin {
@@ -51,16 +51,17 @@ void FormSync::RunSelectedPairs(bool preview, bool allPairs) {
 void FormSync::ShowPairList() {
   if (m_running) return;
   m_model.SavePairs();
-  FormPreview window(this, m_model, *m_engine);
-  window.FillList();
+  if (!m_pairWindows) return;
   // The pair list runs its ticked pairs from here: Run reads "Stop" meanwhile.
   m_running = true;
-  window.exec();
+  m_pairWindows->ShowPairList();
   m_running = false;
   if (m_closeAfterRun) close();
 }
 
-void FormSync::ViewLog() { dorvalin::ViewLog(this, m_model, *m_engine); }
+void FormSync::ViewLog() {
+  if (m_pairWindows) m_pairWindows->ViewLog();
+}
 
 void FormSync::Yield() { QCoreApplication::processEvents(); }
 
@@ -112,9 +113,9 @@ void FormSync::AddPreviewEntry(const ReportPiece& piece, bool ticked) {
 }
 
 void FormSync::ShowPreviewList() {
-  FormPreview window(this, m_model, *m_engine);
-  window.ShowPreviewActions(std::move(m_previewEntries));
+  std::vector<PreviewEntry> entries = std::move(m_previewEntries);
   m_previewEntries.clear();
+  if (m_pairWindows) m_pairWindows->ShowPreviewActions(std::move(entries));
 }
 
 int FormSync::AddPairIfNew(const std::string& source, const std::string& target,

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <map>
 
-#include "engine/progress_display.h"
+#include "core/progress_display.h"
 
 class QLabel;
 class QProgressBar;

@@ -11,10 +11,10 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "engine/engine.h"
+#include "core/engine.h"
 #include "pairwindow/form_preview_impl.h"
-#include "pairwindow/log_listing.h"
-#include "pairwindow/selective_run.h"
+#include "session/log_listing.h"
+#include "session/selective_run.h"
 #include "pairwindow/wide_row_delegate.h"
 
 namespace dorvalin {

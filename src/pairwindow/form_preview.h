@@ -5,10 +5,12 @@
 // Actions"), whose ticked entries it carries out, or the action log ("Dorvalin Log").
 
 #include <QDialog>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/report_line.h"
+#include "core/report_line.h"
+#include "session/pair_windows.h"
 
 namespace dorvalin {
 
@@ -16,12 +18,6 @@ struct Engine;
 class EditorModel;
 class EntryListModel;
 struct LogListing;
-
-// One entry of a preview list: the piece of a report line (its exact path kept) and its tick.
-struct PreviewEntry {
-  ReportPiece piece;
-  bool ticked = false;
-};
 
 class FormPreview : public QDialog {
   Q_OBJECT
@@ -88,5 +84,8 @@ class FormPreview : public QDialog {
 // Shows the action log: an information box when there is none, the desktop's program for a log
 // of 64,000 bytes or more, else the list in a FormPreview titled "Dorvalin Log".
 void ViewLog(QWidget* owner, EditorModel& model, Engine& engine);
+
+// The pair list, the preview list and the log viewer of the main window `owner`.
+std::unique_ptr<PairWindows> MakePairWindows(QWidget* owner, EditorModel& model, Engine& engine);
 
 }  // namespace dorvalin

@@ -11,12 +11,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "engine/job_model.h"
-#include "engine/path_helpers.h"
+#include "core/job_model.h"
+#include "core/path_helpers.h"
 #include "pairwindow/event_relay.h"
 #include "pairwindow/form_preview.h"
 #include "pairwindow/form_preview_impl.h"
-#include "pairwindow/line_path.h"
+#include "session/line_path.h"
 #include "pairwindow/shell_open.h"
 
 namespace dorvalin {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "pairwindow/entry_list_model.h"
+#include "session/entry_list_model.h"
 #include "pairwindow/form_preview.h"
-#include "pairwindow/pair_list_state.h"
+#include "session/pair_list_state.h"
 
 class QAction;
 class QLabel;

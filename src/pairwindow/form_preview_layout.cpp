@@ -12,7 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "engine/job_model.h"
+#include "core/job_model.h"
 #include "pairwindow/event_relay.h"
 #include "pairwindow/form_preview.h"
 #include "pairwindow/form_preview_impl.h"

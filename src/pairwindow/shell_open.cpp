@@ -9,8 +9,8 @@
 #include <QDBusMessage>
 #endif
 
-#include "engine/path_helpers.h"
-#include "pairwindow/line_path.h"
+#include "core/path_helpers.h"
+#include "session/line_path.h"
 
 namespace dorvalin {
 

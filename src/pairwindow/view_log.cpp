@@ -6,12 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/engine.h"
+#include "core/engine.h"
 #include "pairwindow/form_preview.h"
-#include "pairwindow/log_listing.h"
+#include "session/log_listing.h"
 #include "pairwindow/shell_open.h"
-#include "storage/action_log.h"
-#include "storage/file_access.h"
+#include "core/action_log.h"
+#include "transfer/file_access.h"
 
 namespace dorvalin {
 

@@ -7,8 +7,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "engine/path_helpers.h"
-#include "engine/text_helpers.h"
+#include "core/path_helpers.h"
+#include "core/text_helpers.h"
 
 namespace dorvalin {
 

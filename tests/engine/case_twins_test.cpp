@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/job_model.h"
+#include "core/job_model.h"
 #include "support/vfat_mount.h"
-#include "sync_fixtures.h"
+#include "support/sync_fixtures.h"
 
 namespace dorvalin::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "engine/as_unprivileged.h"
+#include "support/as_unprivileged.h"
 #include "engine/folder_scan.h"
 #include "engine/scan_test_util.h"
 #include "support/temp_tree.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/job_model.h"
+#include "core/job_model.h"
 #include "engine/scan_test_util.h"
 #include "support/temp_tree.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "engine/report_line.h"
+#include "core/report_line.h"
 #include "engine/run_frame.h"
 #include "engine/sync_driver.h"
 #include "support/recording_host.h"

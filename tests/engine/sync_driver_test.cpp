@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "engine/job_model.h"
-#include "sync_fixtures.h"
+#include "core/job_model.h"
+#include "support/sync_fixtures.h"
 
 namespace dorvalin::testing {
 namespace {

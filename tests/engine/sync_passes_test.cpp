@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/job_model.h"
-#include "sync_fixtures.h"
+#include "core/job_model.h"
+#include "support/sync_fixtures.h"
 
 namespace dorvalin::testing {
 namespace {

@@ -14,8 +14,8 @@
 #include <set>
 
 #include "app/process_runner.h"
-#include "engine/path_helpers.h"
-#include "engine/report_line.h"
+#include "core/path_helpers.h"
+#include "core/report_line.h"
 
 namespace dorvalin::testing {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/run_frame.h"
 #include "engine/sync_driver.h"
-#include "storage/action_log.h"
+#include "core/action_log.h"
 #include "support/temp_tree.h"
 
 namespace dorvalin::testing {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/job_model.h"
-#include "engine/progress_display.h"
-#include "engine/run_host.h"
+#include "core/engine.h"
+#include "core/job_model.h"
+#include "core/progress_display.h"
+#include "core/run_host.h"
 
 namespace dorvalin::testing {
 

@@ -1,0 +1,36 @@
+#pragma once
+// One engine: the run state with the job, display and host it works for. Every engine function
+// takes it, so a window, the console host and a test each drive their own.
+
+#include <string>
+
+#include "core/job_model.h"
+#include "core/link_guard.h"
+#include "core/progress_display.h"
+#include "core/run_host.h"
+#include "core/run_state.h"
+#include "platform/folder_cursor.h"
+#include "core/action_log.h"
+
+namespace dorvalin {
+
+struct Engine {
+  Engine(CurrentJob& job, ProgressDisplay& progress, RunHost& host)
+      : job(job), progress(progress), host(host) {}
+
+  CurrentJob& job;
+  ProgressDisplay& progress;
+  RunHost& host;
+  RunState state;
+  ActionLog log;
+  LinkGuard linkGuard;
+  // The copier's lstat of source and target entries, relative to their folder.
+  platform::FolderCursor sourceFolder, targetFolder;
+  // "Dorvalin 1.0": the start line and the boxes.
+  std::string title;
+};
+
+// The window title: the product name and the version as major.minor.
+std::string ProgramTitle();
+
+}  // namespace dorvalin

@@ -1,0 +1,23 @@
+#pragma once
+// The counters of the run in hand and their captions: what the copier, the file actions and the
+// second pass count as they go.
+
+#include <cstdint>
+#include <string>
+
+namespace dorvalin {
+
+struct Engine;
+
+// " File" for 1, " Files" otherwise (also for 0).
+std::string GetFileWord(int64_t count);
+// Adds to the skipped bytes and refreshes the skipped caption ("2.0GB  1,204 Files").
+void AddSkippedBytes(Engine& engine, uint64_t bytes);
+// Counts one written file of `bytes` and refreshes the written caption ("1.5MB  5 Files").
+void AddWrittenFile(Engine& engine, uint64_t bytes);
+// Adds to the written bytes without counting a file (the copier's blocks).
+void AddWrittenBytes(Engine& engine, uint64_t bytes);
+// Counts one deleted entry and shows the deleted caption.
+void CountDeleted(Engine& engine);
+
+}  // namespace dorvalin

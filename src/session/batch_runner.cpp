@@ -1,0 +1,55 @@
+#include "session/batch_runner.h"
+
+#include <cstdlib>
+
+#include "core/engine.h"
+#include "engine/run_frame.h"
+#include "engine/sync_driver.h"
+#include "session/editor_model.h"
+
+namespace dorvalin {
+
+namespace {
+
+// The stored "selcount", shown as the batch's total; the number of pairs when absent.
+int SelectedCount(EditorModel& model) {
+  const std::string text = model.Store().Get("MRU", "selcount", "");
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0') return int(model.Pairs().size());
+  return int(value);
+}
+
+}  // namespace
+
+void RunSelectedPairs(Engine& engine, EditorModel& model, bool preview, bool allPairs) {
+  engine.state.PreviewMode = preview;
+  InitSyncFiles(engine);
+  const int pairs = int(model.Pairs().size());
+  const int total = allPairs ? pairs : SelectedCount(model);
+  int processed = 0;
+  for (int i = 0; i < int(model.Pairs().size()); ++i) {
+    const int number = model.StoredNumber(i);
+    const bool taken = allPairs || number <= 0 || ReadSelected(model.Store(), number);
+    if (taken) {
+      model.SelectPair(i);
+      ++processed;
+      model.SetPairLabel("Pair: " + std::to_string(processed) + " of " + std::to_string(total));
+      engine.host.Yield();
+      DoSyncFiles(engine);
+    }
+    if (StopRequested) break;
+  }
+  FinishSyncFiles(engine);
+  engine.state.PreviewMode = false;
+}
+
+void RunCurrentPair(Engine& engine, bool preview) {
+  engine.state.PreviewMode = preview;
+  InitSyncFiles(engine);
+  DoSyncFiles(engine);
+  FinishSyncFiles(engine);
+  engine.state.PreviewMode = false;
+}
+
+}  // namespace dorvalin

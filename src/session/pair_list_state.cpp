@@ -1,0 +1,124 @@
+#include "session/pair_list_state.h"
+
+#include "core/engine.h"
+#include "engine/run_frame.h"
+#include "engine/sync_driver.h"
+#include "session/editor_model.h"
+#include "session/entry_list_model.h"
+
+namespace dorvalin {
+
+PairListState::PairListState(EditorModel& model, EntryListModel& entries)
+    : m_model(model), m_entries(entries), m_startPairIndex(model.SelectedPair()) {}
+
+int PairListState::FillList() {
+  StoredPairs stored = ReadStoredPairs(m_model.Store());
+  m_values = std::move(stored.values);
+  std::vector<EntryListModel::Entry> entries;
+  entries.reserve(stored.listed.size());
+  int current = -1;
+  const std::string& editorSource = m_model.FieldText(kSourceField);
+  for (StoredPair& pair : stored.listed) {
+    if (current < 0 && pair.source == editorSource) current = int(entries.size());
+    entries.push_back(
+        {ReportPiece{std::move(pair.source), std::string(), false}, pair.number, pair.selected});
+  }
+  m_entries.SetEntries(std::move(entries));
+  m_filled = true;
+  Modified = false;
+  return current;
+}
+
+PairValues* PairListState::ValuesOf(int i) {
+  if (!m_filled || i < 0 || i >= m_entries.Count()) return nullptr;
+  auto it = m_values.find(m_entries.At(i).itemData);
+  return it == m_values.end() ? nullptr : &it->second;
+}
+
+const PairValues* PairListState::ValuesOf(int i) const {
+  return const_cast<PairListState*>(this)->ValuesOf(i);
+}
+
+bool PairListState::DetailsOf(int i, Details& details) const {
+  const PairValues* v = ValuesOf(i);
+  if (!v) return false;
+  details.action = std::string("Action: ") + ActionName(v->action);
+  details.description = v->description;
+  details.target = "Target: " + v->target;
+  return true;
+}
+
+// Puts entry i's pair into the editor as the run reads it: the stored pair when the editor
+// has it (its options come along), else as a new pair; then the values shown in this list.
+void PairListState::LoadPairIntoModel(int i) {
+  static const PairValues kDefaults;
+  const PairValues* found = ValuesOf(i);
+  const PairValues& v = found ? *found : kDefaults;
+  const std::string fields[kFieldCount] = {m_entries.At(i).piece.prefix, v.target, v.exclude,
+                                           v.description};
+  const int p = GetPairIndex(m_model.Pairs(), fields[kSourceField], fields[kTargetField]);
+  if (p >= 0)
+    m_model.SelectPair(p);
+  else
+    m_model.EnterNewPair(fields);
+  for (int f = 0; f < kFieldCount; ++f)
+    if (m_model.FieldText(f) != fields[f]) m_model.SetFieldTextQuietly(f, fields[f]);
+  if (m_model.Action() != v.action) {
+    // The pair's own action, not a choice to ask about.
+    const bool visible = m_model.WindowVisible();
+    m_model.SetWindowVisible(false);
+    m_model.SelectAction(v.action);
+    m_model.SetWindowVisible(visible);
+  }
+  m_model.SetUpdateByDate(v.updateNewer != 0);
+  m_model.SetReadOnly(v.readOnly != 0);
+}
+
+void PairListState::RunTickedPairs(Engine& engine, bool preview,
+                                   const std::function<void()>& hide) {
+  engine.state.PreviewMode = preview;
+  InitSyncFiles(engine);
+  if (hide) hide();
+  const int count = m_entries.Count();
+  int done = 0;
+  for (int i = 0; m_entries.TickCount() > 0 && i < count && i < m_entries.Count(); ++i) {
+    if (StopRequested) break;
+    if (!m_entries.Ticked(i)) continue;
+    ++done;
+    LoadPairIntoModel(i);
+    m_model.SetPairLabel("Pair: " + std::to_string(done) + " of " +
+                         std::to_string(m_entries.TickCount()));
+    DoSyncFiles(engine);
+  }
+  FinishSyncFiles(engine);
+  engine.state.PreviewMode = false;
+}
+
+void PairListState::WriteBack() {
+  std::vector<PairRow> rows;
+  rows.reserve(size_t(m_entries.Count()));
+  for (int i = 0; i < m_entries.Count(); ++i)
+    rows.push_back({m_entries.At(i).piece.prefix, m_entries.Ticked(i), ValuesOf(i)});
+  (void)WriteBackPairs(m_model.Store(), rows);
+  m_model.DontClearLabels = true;
+  m_model.Load();
+  m_model.DontClearLabels = false;
+}
+
+void PairListState::Close(bool previewMode, int current, bool ranActions) {
+  int select = m_startPairIndex;
+  if (!previewMode) {
+    if (m_filled && Modified) WriteBack();
+    const PairValues* v = ValuesOf(current);
+    if (v) {
+      const int p = GetPairIndex(m_model.Pairs(), m_entries.At(current).piece.prefix, v->target);
+      if (p >= 0) select = p;
+    }
+  } else if (ranActions) {
+    return;
+  }
+  // Selecting the pair shown already would only clear the progress display.
+  if (select >= 0 && select != m_model.SelectedPair()) m_model.SelectPair(select);
+}
+
+}  // namespace dorvalin

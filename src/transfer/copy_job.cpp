@@ -1,0 +1,243 @@
+// The copier's steps up to and through the blocks: checks, set-aside, opening, comparing and
+// writing.
+
+#include <errno.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "core/engine.h"
+#include "core/path_helpers.h"
+#include "core/report_vocabulary.h"
+#include "core/run_counters.h"
+#include "platform/fs.h"
+#include "platform/shell_ops.h"
+#include "transfer/copy_job.h"
+#include "transfer/copy_progress.h"
+#include "transfer/file_access.h"
+#include "transfer/file_copier.h"
+#include "transfer/link_copier.h"
+
+namespace dorvalin::copier {
+
+std::vector<char> g_sourceBuffer;
+std::vector<char> g_targetBuffer;
+
+// The longest name the file systems take, in bytes.
+constexpr size_t kNameMax = 255;
+
+// "name.Dorvalin"+n beside `target`. A name near the limit leaves no room for the suffix: it is
+// cut short, never inside a UTF-8 sequence.
+std::string SetAsideCandidate(const std::string& target, unsigned n) {
+  const std::string name = GetFileName(target);
+  const std::string suffix = ".Dorvalin" + std::to_string(n);
+  size_t keep = std::min(name.size(), kNameMax - suffix.size());
+  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+    --keep;
+  return GetParentPath(target) + name.substr(0, keep) + suffix;
+}
+
+bool CopyJob::PreChecksSkip() {
+  if (e.state.CompareAll || GetFileName(m_source) != GetFileName(m_target)) return false;
+  if ((m_tgt.mode & kUnfinished) && !(m_src.mode & kUnfinished)) return false;
+  bool skip = e.job.NoDateCompare() ||
+              (e.job.UpdateByDate() && m_tgt.mtimeSec > m_src.mtimeSec) ||
+              (m_tgt.mtimeSec == m_src.mtimeSec && m_targetSize == m_size);
+  if (skip) AddSkippedBytes(e, m_size);
+  return skip;
+}
+
+bool CopyJob::ReadOnlyRefused() {
+  if (!m_tgt.ReadOnly()) return false;
+  if (!e.job.ReadOnly()) {
+    AddReportLine(e, report::ReadOnlyCopy(m_target));
+    AddSkippedBytes(e, m_size);
+    return true;
+  }
+  if (!Preview()) m_madeWritable = platform::SetPermissions(m_target, m_tgt.mode | 0200);
+  return false;
+}
+
+// Keeps the old content of a longer target under "name.Dorvalin"+n until the copy is good; a
+// target that cannot be set aside is left as it was rather than rewritten in place.
+bool CopyJob::SetAsideLongerTarget() {
+  if (Preview() || m_targetSize <= m_size) return true;
+  std::string name = SetAsideName(m_target);
+  if (!platform::RenameNoReplace(m_target, name)) {
+    if (m_madeWritable) platform::SetPermissions(m_target, m_tgt.mode);
+    AddReportLine(e, report::CopyFailed(m_target, m_source));
+    return false;
+  }
+  m_setAside = name;
+  m_targetSize = 0;  // the new target starts empty: every block counts as changed
+  return true;
+}
+
+// A set-aside file beside a target that is to be written again was left by a run killed while
+// it wrote this target: it holds the old content, and only the user removes it.
+void CopyJob::ReportLeftSetAside() {
+  for (unsigned n = 1;; ++n) {
+    const std::string name = SetAsideCandidate(m_target, n);
+    if (!e.targetFolder.Stat(name).Exists()) return;
+    ShowError(e, report::PathMessage(name, " holds the old content of an interrupted copy."));
+  }
+}
+
+// Steps before any block: existence, folder, pre-checks, read-only, set-aside. Returns false
+// when the file is done with.
+bool CopyJob::Prepare() {
+  m_src = e.sourceFolder.Stat(m_source);
+  if (m_src.kind == EntryKind::Error) {
+    // There, but its status cannot be had (a folder that can be read but not searched).
+    AddReportLine(e, report::CopyFailed(m_target, m_source));
+    return false;
+  }
+  if (!m_src.Exists()) {
+    ShowError(e, report::PathMessage(m_source, " does not exist."));
+    return false;
+  }
+  m_size = m_src.size;
+  const std::string folder = GetParentPath(m_target);
+  const std::string& root = m_target.compare(0, e.state.TargetFolder.size(),
+                                             e.state.TargetFolder) == 0
+                                ? e.state.TargetFolder : e.state.SourceFolder;
+  if (m_src.kind == EntryKind::Link && e.linkGuard.FolderIsSafe(root, m_target)) {
+    CopyLinkEntry(e, m_source, m_target, m_full);
+    return false;
+  }
+  if (m_src.kind != EntryKind::File || !e.linkGuard.FolderIsSafe(root, m_target)) {
+    AddReportLine(e, report::CopyFailed(m_target, m_source));
+    return false;
+  }
+  m_tgt = e.targetFolder.Stat(m_target);
+  m_existed = m_tgt.Exists();
+  if (m_tgt.kind == EntryKind::Error) {
+    // Something may be there that cannot be examined: it is neither created nor replaced.
+    AddReportLine(e, report::CopyFailed(m_target, m_source));
+    return false;
+  }
+  // Update never creates files, nor the folders they would go into.
+  if (!m_existed && e.job.Action() == kUpdate) return false;
+  // An existing target's folder is there; a new one's is looked at (and made) once per folder.
+  if (!Preview() && !m_existed && folder != e.state.LastTargetFolder) {
+    const bool missing = !IsFolder(folder);
+    if (missing && (!platform::MakeSureDirectoryPathExists(m_target) || !IsFolder(folder))) {
+      ShowError(e, report::PathMessage(folder, " does not exist."));
+      // Below a root that is there (a folder without write permission) this fails the file's
+      // own folder only; a root that has gone (a disk unplugged) stops the whole run.
+      if (!IsFolder(root)) StopRequested = true;
+      return false;
+    }
+    e.state.LastTargetFolder = folder;
+    e.state.LastTargetFolderMade = missing;
+  }
+  if (m_existed && m_tgt.kind != EntryKind::File) {
+    // A link, folder or special file at the target is never written through.
+    AddReportLine(e, report::CopyFailed(m_target, m_source));
+    return false;
+  }
+  if (!m_existed) {
+    // A folder this run has just made holds nothing an earlier run left.
+    if (!e.state.LastTargetFolderMade || folder != e.state.LastTargetFolder) ReportLeftSetAside();
+    return true;
+  }
+  m_targetSize = m_tgt.size;
+  if (PreChecksSkip() || ReadOnlyRefused()) return false;
+  ReportLeftSetAside();
+  return SetAsideLongerTarget();
+}
+
+// A new target (missing or set aside) is written without a name where the file system allows,
+// so a run killed half way leaves no partial file under the target's name.
+bool CopyJob::OpenFiles() {
+  m_in = OpenKnownForRead(m_source);  // Prepare has just seen a regular file
+  if (Preview()) {
+    m_out = OpenForRead(m_target);
+    return m_in.IsOpen() && m_out.IsOpen();
+  }
+  if (!m_existed || !m_setAside.empty()) {
+    const platform::OpenResult unnamed = platform::OpenUnnamedBeside(m_target);
+    m_unnamed = unnamed.ok();
+    m_out.fd = unnamed.fd;
+    if (!m_unnamed && unnamed.error != EOPNOTSUPP) return false;
+  }
+  if (!m_unnamed) {
+    m_out = OpenForWrite(m_target);
+    m_created = !m_existed && m_out.IsOpen();
+  }
+  return m_in.IsOpen() && m_out.IsOpen();
+}
+
+void CopyJob::MarkUnfinished() {
+  const unsigned mode = m_setAside.empty() && m_existed
+                            ? m_tgt.mode | (m_madeWritable ? 0200 : 0) : 0600;
+  m_marked = platform::SetPermissionsFd(m_out.fd, mode | kUnfinished);
+}
+
+void CopyJob::ReportChange() {
+  const std::string& verb = m_existed ? e.state.UPDATELABEL : e.state.COPYLABEL;
+  AddReportLine(e, report::CopierChange(verb, m_target, m_source, m_full, e.state.SourceFolder,
+                                        e.state.TargetFolder, true));
+  ++e.state.CopiedCount;
+  m_reported = true;
+}
+
+// Compares one block with the target's bytes at the same offset and writes it when they differ.
+// Returns false when a read or write failed.
+bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
+  g_sourceBuffer.resize(length);
+  if (!Preview() && m_targetSize == 0 && (!m_existed || !m_setAside.empty()))
+    return CopyNewBlock(position, length);
+  if (ReadBlock(m_in, g_sourceBuffer, int64_t(position)) != int64_t(length)) return false;
+  size_t have = 0;
+  if (m_existed && m_targetSize >= position) {
+    g_targetBuffer.resize(std::min<uint64_t>(length, m_targetSize - position + 1));
+    int64_t got = ReadBlock(m_out, g_targetBuffer, int64_t(position));
+    have = got > 0 ? size_t(got) : 0;
+  }
+  if (have == length && std::memcmp(g_sourceBuffer.data(), g_targetBuffer.data(), length) == 0) {
+    AddSkippedBytes(e, length);
+    return true;
+  }
+  if (!m_reported) ReportChange();
+  if (Preview()) return true;
+  if (!m_unnamed && !m_marked) MarkUnfinished();
+  if (!WriteBlock(m_out, g_sourceBuffer.data(), length, int64_t(position))) return false;
+  m_written += length;
+  AddWrittenBytes(e, length);
+  // Old content given up in place is made durable before the next block is read.
+  if (m_existed && m_setAside.empty()) return platform::FlushFd(m_out.fd);
+  return true;
+}
+
+// A new target has nothing to compare: the kernel copies the block, without our buffers.
+bool CopyJob::CopyNewBlock(uint64_t position, size_t length) {
+  if (!m_unnamed && !m_marked) MarkUnfinished();
+  if (!platform::CopyRange(m_in.fd, m_out.fd, position - 1, length, g_sourceBuffer.data()))
+    return false;
+  if (!m_reported) ReportChange();
+  m_written += length;
+  AddWrittenBytes(e, length);
+  return true;
+}
+
+Transfer CopyJob::CopyBlocks() {
+  CopyProgress progress(e, m_size, m_startSeconds);
+  const size_t blockLength = size_t(std::min<uint64_t>(BlockSize, m_size));
+  // An empty source has no block to differ, yet a longer target set aside is a change.
+  if (m_size == 0 && !m_setAside.empty()) ReportChange();
+  for (uint64_t position = 1; position <= m_size; position += blockLength) {
+    if (StopRequested) return Transfer::Stopped;
+    progress.AtBlock(position);
+    const size_t length = size_t(std::min<uint64_t>(blockLength, m_size - position + 1));
+    if (!CompareAndWrite(position, length)) return Transfer::Failed;
+    if (Preview() && m_reported) break;
+  }
+  if (progress.Shown()) e.progress.SetCaption(Caption::lblProgress, "100%");
+  return Transfer::Done;
+}
+
+}  // namespace dorvalin::copier

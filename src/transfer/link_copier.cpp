@@ -1,0 +1,46 @@
+#include "transfer/link_copier.h"
+
+#include "core/engine.h"
+#include "core/path_helpers.h"
+#include "core/report_vocabulary.h"
+#include "core/run_counters.h"
+#include "platform/fs.h"
+#include "platform/links.h"
+#include "platform/shell_ops.h"
+
+namespace dorvalin {
+
+namespace {
+
+void Report(Engine& e, const std::string& verb, const std::string& source,
+            const std::string& target, bool full) {
+  AddReportLine(e, report::CopierChange(verb, target, source, full, e.state.SourceFolder,
+                                        e.state.TargetFolder, true));
+}
+
+}  // namespace
+
+void CopyLinkEntry(Engine& e, const std::string& source, const std::string& target, bool full) {
+  std::string text, old;
+  if (!platform::ReadLinkText(source, text)) return AddReportLine(e, report::CopyFailed(target, source));
+  const platform::FileStatus st = platform::StatEntry(target);
+  const bool existed = st.Exists();
+  if (existed && st.kind != platform::EntryKind::Link) {
+    // A file or folder is not replaced by a link.
+    return AddReportLine(e, report::CopyFailed(target, source));
+  }
+  if (existed && platform::ReadLinkText(target, old) && old == text) return AddSkippedBytes(e, 0);
+  if (!existed && e.job.Action() == kUpdate) return;
+  const std::string& verb = existed ? e.state.UPDATELABEL : e.state.COPYLABEL;
+  if (e.state.PreviewMode) return Report(e, verb, source, target, full);
+  if (!platform::MakeSureDirectoryPathExists(target) ||
+      (existed && !platform::MoveToTrash(target)) || !platform::MakeLink(text, target)) {
+    return AddReportLine(e, report::CopyFailed(target, source));
+  }
+  const platform::FileStatus src = platform::StatEntry(source);
+  (void)platform::SetTimes(target, src.mtime, src.atime);
+  Report(e, verb, source, target, full);
+  AddWrittenFile(e, 0);
+}
+
+}  // namespace dorvalin
