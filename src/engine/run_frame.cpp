@@ -15,8 +15,12 @@ namespace dorvalin {
 
 std::string ProgramTitle() { return std::string("Dorvalin ") + DORVALIN_VERSION_TEXT; }
 
+// The C locale keeps the digits and the order the same for every user, so logs sort and
+// scripts read them; the seconds tell apart runs a minute holds several of.
 std::string NowText() {
-  return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+  return QLocale::c()
+      .toString(QDateTime::currentDateTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+      .toStdString();
 }
 
 

@@ -21,7 +21,7 @@ void FinishSyncFiles(Engine& engine);
 // The caption that sums up a run ("5 Files Copied, 2 Files Removed"), and whether it is grey.
 std::string SummaryCaption(int32_t copied, int32_t deleted, bool* grey);
 
-// The current date and time in the user's general format.
+// The current local date and time as "2026-12-24 04:48:07", the same in every locale.
 std::string NowText();
 
 }  // namespace dorvalin

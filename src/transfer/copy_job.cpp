@@ -227,8 +227,9 @@ bool CopyJob::CopyNewBlock(uint64_t position, size_t length) {
 Transfer CopyJob::CopyBlocks() {
   CopyProgress progress(e, m_size, m_startSeconds);
   const size_t blockLength = size_t(std::min<uint64_t>(BlockSize, m_size));
-  // An empty source has no block to differ, yet a longer target set aside is a change.
-  if (m_size == 0 && !m_setAside.empty()) ReportChange();
+  // An empty source has no block to differ, yet a new target or a longer one set aside is a
+  // change; an existing empty target is not.
+  if (m_size == 0 && (!m_existed || !m_setAside.empty())) ReportChange();
   for (uint64_t position = 1; position <= m_size; position += blockLength) {
     if (StopRequested) return Transfer::Stopped;
     progress.AtBlock(position);

@@ -99,7 +99,13 @@ TEST_P(CopierBlocks, WritesOnlyWhatDiffers) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CopierBlocks,
     ::testing::Values(
-        BlockCase{"zero_length_source", 0, nullptr, false, false, "", 0, 0, false, false},
+        // A new empty file is a file the run created, listed and counted as any other.
+        BlockCase{"zero_length_source", 0, nullptr, false, false, "Copied: f", 0, 0, false,
+                  false},
+        BlockCase{"zero_length_source_over_an_equal_empty_target", 0, Identical, true, false,
+                  "", 0, 0, true, false},
+        BlockCase{"zero_length_source_over_an_empty_target_compare_all", 0, Identical, true,
+                  true, "", 0, 0, true, false},
         BlockCase{"zero_length_source_over_a_longer_target", 0, Longer, false, false,
                   "Updated: f", 0, 0, false, true},
         BlockCase{"exactly_one_block", kBlock, nullptr, false, false, "Copied: f", kBlock, 0,
