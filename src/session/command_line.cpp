@@ -13,7 +13,7 @@ const char* const kSwitches[] = {
     "publish", "update", "sync", "refresh", "copy", "copy-replace", "move", "move-replace",
     "rename", "delete", "all", "runall", "previewall", "compareall", "hide", "newer",
     "nodatecheck", "readonly", "noreadonly", "help", "h", "?", "version", "run", "preview",
-    "verbose"};
+    "verbose", "progress"};
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -50,23 +50,6 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   return line;
-}
-
-std::string HelpText(const std::string& program) {
-  std::string text = program + " [Source] [parameters]\nDorvalin - Command Line Parameters\n\n";
-  for (int i = 0; i < kActionCount; ++i) text += std::string("--") + ActionName(i) + "\n";
-  text +=
-      "--All - Process all selected pairs\n"
-      "--RunAll - Process all pairs\n"
-      "--PreviewAll - Preview all selected pairs\n"
-      "--CompareAll - Process files already updated\n"
-      "--Hide - Do not show the program's window when it is running.\n"
-      "--Newer - Do not update if the target file is newer than source file\n"
-      "--NoDateCheck - Update all files, even if the target file is newer\n"
-      "--Run - Run the pair given on the command line once, then end\n"
-      "--Preview - Preview the pair given on the command line once, then end\n"
-      "--Verbose - Print every report line on standard output";
-  return text;
 }
 
 }  // namespace dorvalin
