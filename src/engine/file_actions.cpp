@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "core/path_helpers.h"
+#include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
 #include "engine/run_frame.h"
 #include "transfer/shell_file_operations.h"
@@ -76,69 +77,66 @@ void MoveTo(Engine& e, const std::string& source, const std::string& target) {
   if (clear && FileExists(source)) platform::SetPermissions(source, before.mode);
 }
 
+// What a preview plans for a copy or move that first replaces `replaced` (empty: nothing is
+// replaced): the delete of the old target, then `then`.
+std::vector<ReportLine> Planned(Engine& e, const std::string& replaced, ReportLine then) {
+  std::vector<ReportLine> lines;
+  if (!replaced.empty()) lines.push_back(report::Delete(e.state.DELETELABEL, replaced, true));
+  lines.push_back(std::move(then));
+  return lines;
+}
+
 void DoCopy(Engine& e, const std::string& source, const std::string& target) {
   if (!FileExists(source) || CompareFiles(e, source, target) != CompareOutcome::ReplaceTarget)
     return;
   const std::string unique = GetUniqueName(target);
-  if (e.state.PreviewMode) {
-    AddReportLine(e, report::Copy(e.state.COPYLABEL, unique, source, true));
-    return;
-  }
+  if (!MayChangeDisk(e, report::Copy(e.state.COPYLABEL, unique, source, true))) return;
   CopyTo(e, source, unique);
 }
 
 void DoCopyReplace(Engine& e, const std::string& source, const std::string& target) {
   if (!FileExists(source)) return;
-  if (FileExists(target)) {
-    if (CompareFiles(e, source, target) != CompareOutcome::ReplaceTarget) return;
-    if (e.state.PreviewMode) {
-      AddReportLine(e, report::Delete(e.state.DELETELABEL, target, true));
-    } else if (!DeleteTargetForReplace(e, target) || !IsMissing(target)) {
-      return;  // a target that is still there is never replaced outside the trash
-    }
-  }
-  if (e.state.PreviewMode) {
-    AddReportLine(e, report::Copy(e.state.COPYLABEL, target, source, true));
+  const bool replace = FileExists(target);
+  if (replace && CompareFiles(e, source, target) != CompareOutcome::ReplaceTarget) return;
+  if (!MayChangeDisk(e, Planned(e, replace ? target : std::string(),
+                                report::Copy(e.state.COPYLABEL, target, source, true))))
     return;
-  }
+  // A target that is still there is never replaced outside the trash.
+  if (replace && (!DeleteTargetForReplace(e, target) || !IsMissing(target))) return;
   CopyTo(e, source, target);
 }
 
 void DoMove(Engine& e, const std::string& source, const std::string& target) {
   if (!FileExists(source)) return;
   const CompareOutcome outcome = CompareFiles(e, source, target);
-  if (e.state.PreviewMode) {
-    AddReportLine(e, report::Move(e.state.MOVELABEL, source, GetUniqueName(target), true));
-  } else if (outcome == CompareOutcome::SameFile) {
+  const std::string unique = GetUniqueName(target);
+  if (!MayChangeDisk(e, report::Move(e.state.MOVELABEL, source, unique, true))) return;
+  if (outcome == CompareOutcome::SameFile) {
     MakeWritable(source);
     DeleteAndReport(e, source);
   } else {
-    MoveTo(e, source, GetUniqueName(target));
+    MoveTo(e, source, unique);
   }
 }
 
 void DoMoveReplace(Engine& e, const std::string& source, const std::string& target) {
   if (!FileExists(source)) return;
-  if (FileExists(target)) {
-    const CompareOutcome outcome = CompareFiles(e, source, target);
-    if (outcome == CompareOutcome::KeepTarget) {
-      AddReportLine(e, report::Newer(target, source));
-      return;
-    }
-    if (e.state.PreviewMode) {
-      AddReportLine(e, report::Delete(e.state.DELETELABEL, target, true));
-    } else if (outcome == CompareOutcome::SameFile) {
-      MakeWritable(source);
-      DeleteAndReport(e, source);
-      return;
-    } else if (!DeleteTargetForReplace(e, target)) {
-      return;
-    }
-  }
-  if (e.state.PreviewMode) {
-    AddReportLine(e, report::Move(e.state.MOVELABEL, source, target, true));
+  const bool replace = FileExists(target);
+  const CompareOutcome outcome =
+      replace ? CompareFiles(e, source, target) : CompareOutcome::ReplaceTarget;
+  if (outcome == CompareOutcome::KeepTarget) {
+    AddReportLine(e, report::Newer(target, source));
     return;
   }
+  if (!MayChangeDisk(e, Planned(e, replace ? target : std::string(),
+                                report::Move(e.state.MOVELABEL, source, target, true))))
+    return;
+  if (outcome == CompareOutcome::SameFile) {
+    MakeWritable(source);
+    DeleteAndReport(e, source);
+    return;
+  }
+  if (replace && !DeleteTargetForReplace(e, target)) return;
   if (!IsMissing(target)) return;
   MoveTo(e, source, target);
 }
@@ -146,10 +144,7 @@ void DoMoveReplace(Engine& e, const std::string& source, const std::string& targ
 void DoRename(Engine& e, const std::string& source, const std::string& target) {
   if (!FileExists(source)) return;
   const std::string unique = GetUniqueName(target);
-  if (e.state.PreviewMode) {
-    AddReportLine(e, report::Rename(true, source, unique, true));
-    return;
-  }
+  if (!MayChangeDisk(e, report::Rename(true, source, unique, true))) return;
   if (SafeToWrite(e, unique) && SafeToWrite(e, source)) ShellRename(source, unique);
   if (FileExists(unique) && IsMissing(source)) {
     AddReportLine(e, report::Rename(false, source, unique, false));
@@ -168,9 +163,10 @@ void DoDelete(Engine& e, const std::string& entry) {
   if (!exists) {
     AddReportLine(e, report::Delete(e.state.DELETELABEL, path, false));
     CountDeleted(e);  // gone with its folder earlier in this run
-  } else if (e.state.PreviewMode) {
-    AddReportLine(e, report::Delete(e.state.DELETELABEL, path, true));
-  } else if (e.job.ReadOnly()) {
+    return;
+  }
+  if (!MayChangeDisk(e, report::Delete(e.state.DELETELABEL, path, true))) return;
+  if (e.job.ReadOnly()) {
     MakeWritable(path);
     DeleteAndReport(e, path);
   } else if (IsReadOnly(path)) {

@@ -5,6 +5,7 @@
 #include "engine/file_actions.h"
 #include "engine/folder_scan.h"
 #include "core/path_helpers.h"
+#include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
 #include "engine/run_frame.h"
 #include "transfer/shell_file_operations.h"
@@ -33,7 +34,7 @@ bool IsReadOnlyEntry(const std::string& path) {
 
 void RefreshFile(Engine& e, const std::string& entry) {
   const std::string& verb = e.state.DELETELABEL;
-  if (e.state.PreviewMode) return AddReportLine(e, report::Delete(verb, entry, true));
+  if (!MayChangeDisk(e, report::Delete(verb, entry, true))) return;
   if (IsMissing(entry)) return CountDeleted(e);  // went with a folder removed before
   if (IsReadOnlyEntry(entry) && !e.job.ReadOnly())
     return AddReportLine(e, report::ReadOnlyDelete(verb, entry, true));
@@ -44,7 +45,7 @@ void RefreshFolder(Engine& e, const std::string& entry) {
   const std::string folder = StripSep(entry);
   const std::string& verb = e.state.DELETELABEL;
   if (!IsFolder(folder)) return;
-  if (e.state.PreviewMode) return AddReportLine(e, report::Delete(verb, folder, true));
+  if (!MayChangeDisk(e, report::Delete(verb, folder, true))) return;
   if (IsReadOnlyEntry(folder)) return AddReportLine(e, report::ReadOnlyDelete(verb, folder, false));
   if (e.linkGuard.FolderIsSafe(e.state.TargetFolder, folder)) ShellDelete(folder, kFlagsDelete);
   if (!IsMissing(folder)) return AddReportLine(e, report::DeleteFailed(folder));
@@ -53,7 +54,7 @@ void RefreshFolder(Engine& e, const std::string& entry) {
 }
 
 void SyncFolder(Engine& e, const std::string& counterpart) {
-  if (e.state.PreviewMode) return;
+  if (!MayChangeDisk(e)) return;
   if (e.linkGuard.FolderIsSafe(e.state.SourceFolder, counterpart))
     platform::MakeSureDirectoryPathExists(counterpart);
 }

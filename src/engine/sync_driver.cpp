@@ -5,6 +5,7 @@
 #include "engine/folder_scan.h"
 #include "engine/pair_validation.h"
 #include "core/path_helpers.h"
+#include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
 #include "engine/run_frame.h"
 #include "engine/second_pass.h"
@@ -27,7 +28,7 @@ bool Validate(Engine& e, const NormalizedPair& pair) {
     if (pair.stop) StopRequested = true;
     return false;
   }
-  if (!pair.createFolder.empty() && !e.state.PreviewMode)
+  if (!pair.createFolder.empty() && MayChangeDisk(e))
     platform::MakeSureDirectoryPathExists(pair.createFolder);
   return true;
 }

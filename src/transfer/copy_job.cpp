@@ -11,6 +11,7 @@
 
 #include "core/engine.h"
 #include "core/path_helpers.h"
+#include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
 #include "core/run_counters.h"
 #include "platform/fs.h"
@@ -57,14 +58,13 @@ bool CopyJob::ReadOnlyRefused() {
     AddSkippedBytes(e, m_size);
     return true;
   }
-  if (!Preview()) m_madeWritable = platform::SetPermissions(m_target, m_tgt.mode | 0200);
+  if (MayChangeDisk(e)) m_madeWritable = platform::SetPermissions(m_target, m_tgt.mode | 0200);
   return false;
 }
 
 // Keeps the old content of a longer target under "name.Dorvalin"+n until the copy is good; a
 // target that cannot be set aside is left as it was rather than rewritten in place.
 bool CopyJob::SetAsideLongerTarget() {
-  if (Preview() || m_targetSize <= m_size) return true;
   std::string name = SetAsideName(m_target);
   if (!platform::RenameNoReplace(m_target, name)) {
     if (m_madeWritable) platform::SetPermissions(m_target, m_tgt.mode);
@@ -122,7 +122,7 @@ bool CopyJob::Prepare() {
   // Update never creates files, nor the folders they would go into.
   if (!m_existed && e.job.Action() == kUpdate) return false;
   // An existing target's folder is there; a new one's is looked at (and made) once per folder.
-  if (!Preview() && !m_existed && folder != e.state.LastTargetFolder) {
+  if (!m_existed && folder != e.state.LastTargetFolder && MayChangeDisk(e)) {
     const bool missing = !IsFolder(folder);
     if (missing && (!platform::MakeSureDirectoryPathExists(m_target) || !IsFolder(folder))) {
       ShowError(e, report::PathMessage(folder, " does not exist."));
@@ -142,19 +142,32 @@ bool CopyJob::Prepare() {
   if (!m_existed) {
     // A folder this run has just made holds nothing an earlier run left.
     if (!e.state.LastTargetFolderMade || folder != e.state.LastTargetFolder) ReportLeftSetAside();
-    return true;
+    return PlanWholeCopy();
   }
   m_targetSize = m_tgt.size;
   if (PreChecksSkip() || ReadOnlyRefused()) return false;
   ReportLeftSetAside();
-  return SetAsideLongerTarget();
+  return m_targetSize <= m_size || (PlanWholeCopy() && SetAsideLongerTarget());
+}
+
+// A missing target is copied whole and a longer one rewritten whole: the plan is known before
+// any block is read. Returns false in a preview, which stops here.
+bool CopyJob::PlanWholeCopy() {
+  if (MayChangeDisk(e, ChangeLine())) return true;
+  if (m_existed) {
+    ++e.state.CopiedCount;
+    m_reported = true;
+  } else {
+    AddSkippedBytes(e, m_size);
+  }
+  return false;
 }
 
 // A new target (missing or set aside) is written without a name where the file system allows,
 // so a run killed half way leaves no partial file under the target's name.
 bool CopyJob::OpenFiles() {
   m_in = OpenKnownForRead(m_source);  // Prepare has just seen a regular file
-  if (Preview()) {
+  if (!MayChangeDisk(e)) {  // a preview compares an existing target of no greater length
     m_out = OpenForRead(m_target);
     return m_in.IsOpen() && m_out.IsOpen();
   }
@@ -177,10 +190,14 @@ void CopyJob::MarkUnfinished() {
   m_marked = platform::SetPermissionsFd(m_out.fd, mode | kUnfinished);
 }
 
-void CopyJob::ReportChange() {
+ReportLine CopyJob::ChangeLine() const {
   const std::string& verb = m_existed ? e.state.UPDATELABEL : e.state.COPYLABEL;
-  AddReportLine(e, report::CopierChange(verb, m_target, m_source, m_full, e.state.SourceFolder,
-                                        e.state.TargetFolder, true));
+  return report::CopierChange(verb, m_target, m_source, m_full, e.state.SourceFolder,
+                              e.state.TargetFolder, true);
+}
+
+void CopyJob::ReportChange() {
+  AddReportLine(e, ChangeLine());
   ++e.state.CopiedCount;
   m_reported = true;
 }
@@ -189,7 +206,7 @@ void CopyJob::ReportChange() {
 // Returns false when a read or write failed.
 bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
   g_sourceBuffer.resize(length);
-  if (!Preview() && m_targetSize == 0 && (!m_existed || !m_setAside.empty()))
+  if (m_targetSize == 0 && (!m_existed || !m_setAside.empty()))
     return CopyNewBlock(position, length);
   if (ReadBlock(m_in, g_sourceBuffer, int64_t(position)) != int64_t(length)) return false;
   size_t have = 0;
@@ -203,7 +220,10 @@ bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
     return true;
   }
   if (!m_reported) ReportChange();
-  if (Preview()) return true;
+  if (!MayChangeDisk(e)) {  // a preview: the line just reported is the plan
+    m_planned = true;
+    return true;
+  }
   if (!m_unnamed && !m_marked) MarkUnfinished();
   if (!WriteBlock(m_out, g_sourceBuffer.data(), length, int64_t(position))) return false;
   m_written += length;
@@ -235,7 +255,7 @@ Transfer CopyJob::CopyBlocks() {
     progress.AtBlock(position);
     const size_t length = size_t(std::min<uint64_t>(blockLength, m_size - position + 1));
     if (!CompareAndWrite(position, length)) return Transfer::Failed;
-    if (Preview() && m_reported) break;
+    if (m_planned) break;
   }
   if (progress.Shown()) e.progress.SetCaption(Caption::lblProgress, "100%");
   return Transfer::Done;

@@ -49,7 +49,9 @@ class CopyJob {
   Transfer CopyBlocks();
   bool CompareAndWrite(uint64_t position, size_t length);
   bool CopyNewBlock(uint64_t position, size_t length);
+  ReportLine ChangeLine() const;
   void ReportChange();
+  bool PlanWholeCopy();
   bool PlaceUnnamed();
   void NormalEnd();
   void AbortEnd();
@@ -58,7 +60,6 @@ class CopyJob {
   bool SourceChanged() const;
   bool TargetIsOurs() const;
   void HideLabels();
-  bool Preview() const { return e.state.PreviewMode; }
 
   Engine& e;
   const std::string& m_source;
@@ -74,6 +75,7 @@ class CopyJob {
   bool m_unnamed = false;  // the new target has no name until it is whole (O_TMPFILE)
   bool m_marked = false;   // the target carries kUnfinished
   bool m_reported = false;
+  bool m_planned = false;  // a preview has reported the change: nothing more to read
   uint64_t m_written = 0;
   FileHandle m_in, m_out;
 };

@@ -11,6 +11,7 @@
 
 #include "core/engine.h"
 #include "core/path_helpers.h"
+#include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
 #include "core/run_counters.h"
 #include "platform/fs.h"
@@ -81,7 +82,7 @@ void CopyJob::NormalEnd() {
     ShowError(e, report::PathMessage(m_target, " does not exist."));
     return;
   }
-  if (Preview()) return;
+  if (!MayChangeDisk(e)) return;  // the stamp and the name
   if (SourceChanged() || (!m_unnamed && !TargetIsOurs())) {
     FailEnd();
     return;
@@ -142,14 +143,6 @@ void CopyJob::Run() {
   m_startSeconds = int64_t(time(nullptr));
   e.host.Yield();
   if (!Prepare()) return;
-  if (Preview() && (!m_existed || m_targetSize > m_size)) {
-    // A missing target is a copy; a longer one is rewritten whole by the run.
-    if (m_existed) return ReportChange();
-    AddReportLine(e, report::CopierChange(e.state.COPYLABEL, m_target, m_source, m_full,
-                                          e.state.SourceFolder, e.state.TargetFolder, true));
-    AddSkippedBytes(e, m_size);
-    return;
-  }
   const std::string name = GetFileName(m_target);
   e.progress.SetCaption(Caption::lblCopying, (m_existed ? "Updating: " : "Copying: ") + name);
   e.progress.SetCaption(Caption::lblStatus, "Size: " + FormatGrouped(m_size));

@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "core/path_helpers.h"
+#include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
 #include "core/run_counters.h"
 #include "platform/fs.h"
@@ -12,10 +13,10 @@ namespace dorvalin {
 
 namespace {
 
-void Report(Engine& e, const std::string& verb, const std::string& source,
-            const std::string& target, bool full) {
-  AddReportLine(e, report::CopierChange(verb, target, source, full, e.state.SourceFolder,
-                                        e.state.TargetFolder, true));
+ReportLine ChangeLine(Engine& e, const std::string& verb, const std::string& source,
+                      const std::string& target, bool full) {
+  return report::CopierChange(verb, target, source, full, e.state.SourceFolder,
+                              e.state.TargetFolder, true);
 }
 
 }  // namespace
@@ -32,14 +33,15 @@ void CopyLinkEntry(Engine& e, const std::string& source, const std::string& targ
   if (existed && platform::ReadLinkText(target, old) && old == text) return AddSkippedBytes(e, 0);
   if (!existed && e.job.Action() == kUpdate) return;
   const std::string& verb = existed ? e.state.UPDATELABEL : e.state.COPYLABEL;
-  if (e.state.PreviewMode) return Report(e, verb, source, target, full);
+  const ReportLine line = ChangeLine(e, verb, source, target, full);
+  if (!MayChangeDisk(e, line)) return;
   if (!platform::MakeSureDirectoryPathExists(target) ||
       (existed && !platform::MoveToTrash(target)) || !platform::MakeLink(text, target)) {
     return AddReportLine(e, report::CopyFailed(target, source));
   }
   const platform::FileStatus src = platform::StatEntry(source);
   (void)platform::SetTimes(target, src.mtime, src.atime);
-  Report(e, verb, source, target, full);
+  AddReportLine(e, line);
   AddWrittenFile(e, 0);
 }
 

@@ -181,6 +181,66 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// Every folder's modification time: a folder made and removed again, or an entry renamed in it
+// and back, leaves its trace here.
+std::string FolderTimes(const std::string& root) {
+  std::string times;
+  for (const std::string& rel : RelativeEntries(root)) {
+    if (rel.back() != '/') continue;
+    const struct stat st = StatOf(root + rel);
+    times += rel + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+             std::to_string(st.st_mtim.tv_nsec) + "\n";
+  }
+  const struct stat st = StatOf(root);
+  return times + std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+}
+
+// Each action as a preview over the pair and every kind of target the run would treat apart: a
+// longer one (set aside by a run), one of the same length with other bytes (updated in place),
+// an empty one, read-only ones (made writable by a run with the option), a read-only source,
+// links on both sides and a folder still to be made. Not a byte, time stamp or mode changes.
+TEST(FileActions, PreviewOfEachActionOverEveryKindOfTargetTouchesNothing) {
+  for (int action = kPublish; action <= kDelete; ++action) {
+    for (const bool readOnlyOption : {false, true}) {
+      SCOPED_TRACE(std::string(ActionName(action)) + (readOnlyOption ? " with read-only files" : ""));
+      TestEngine t;
+      const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
+      MakePair(src, dst);
+      WriteFile(src + "longer.txt", "short");
+      WriteFile(dst + "longer.txt", "a much longer old content");
+      WriteFile(src + "inplace.bin", Content(kBlock + 10, 1));
+      WriteFile(dst + "inplace.bin", Content(kBlock + 10, 2));
+      WriteFile(src + "empty.txt", "no longer empty");
+      WriteFile(dst + "empty.txt", "");
+      WriteFile(src + "locked.txt", "new locked");
+      WriteFile(dst + "locked.txt", "old locked");
+      WriteFile(src + "fixed.txt", "read-only source");
+      WriteFile(src + "new/folder/file.txt", "in a folder the target lacks");
+      ASSERT_EQ(symlink("new.txt", (src + "link").c_str()), 0);
+      ASSERT_EQ(symlink("elsewhere", (dst + "link").c_str()), 0);
+      ASSERT_EQ(symlink("nowhere", (dst + "dangling").c_str()), 0);
+      for (const char* name : {"longer.txt", "inplace.bin", "empty.txt", "locked.txt"}) {
+        SetMtime(src + name, 1600000000);
+        SetMtime(dst + name, 1500000000);
+      }
+      ASSERT_EQ(chmod((dst + "locked.txt").c_str(), 0444), 0);
+      ASSERT_EQ(chmod((src + "fixed.txt").c_str(), 0444), 0);
+      const std::string before =
+          ListTree(src) + FolderTimes(src) + "--\n" + ListTree(dst) + FolderTimes(dst);
+      t.job.source = src;
+      t.job.target = dst;
+      t.job.action = action;
+      t.job.readOnly = readOnlyOption;
+      t.Run(/*preview=*/true);
+      EXPECT_EQ(ListTree(src) + FolderTimes(src) + "--\n" + ListTree(dst) + FolderTimes(dst),
+                before);
+      EXPECT_TRUE(TrashedNames().empty());
+      EXPECT_FALSE(ActionLines(t).empty());
+      EXPECT_EQ(t.engine.state.WrittenBytes, 0u);
+    }
+  }
+}
+
 struct RuleCase {
   const char* what;
   int action;
