@@ -78,6 +78,11 @@ void Finish(Engine& e, size_t walked) {
 
 void DoSyncFiles(Engine& e) {
   WriteHeader(e);
+  // A stored number that names none of the ten actions is never taken for one of them.
+  if (!ActionName(e.job.Action())[0]) {
+    ShowError(e, "unknown action " + std::to_string(e.job.Action()));
+    return;
+  }
   const std::string typedSource = e.job.Source(), typedTarget = e.job.Target();
   const NormalizedPair pair = NormalizePair(e.job.Action(), typedSource, typedTarget);
   e.linkGuard.Forget();

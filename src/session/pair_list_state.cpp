@@ -42,7 +42,8 @@ const PairValues* PairListState::ValuesOf(int i) const {
 bool PairListState::DetailsOf(int i, Details& details) const {
   const PairValues* v = ValuesOf(i);
   if (!v) return false;
-  details.action = std::string("Action: ") + ActionName(v->action);
+  const std::string name = ActionName(v->action);
+  details.action = name.empty() ? "Action:" : "Action: " + name;
   details.description = v->description;
   details.target = "Target: " + v->target;
   return true;

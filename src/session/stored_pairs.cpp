@@ -75,8 +75,8 @@ PairValues ReadValues(const IniData& data, int k) {
   v.target = data.Get(kMru, Numbered("Target", k));
   v.exclude = data.Get(kMru, Numbered("Exclude", k));
   v.description = data.Get(kMru, Numbered("Description", k));
+  // Kept as stored, outside the ten actions too: the list shows such a pair without one.
   v.action = ReadInt(data.Get(kMru, Numbered("Action", k)), 0);
-  if (v.action < 0 || v.action >= kActionCount) v.action = 0;
   v.updateNewer = ReadInt(data.Get(kMru, Numbered("UpdateNewer", k)), 1);
   v.readOnly = ReadInt(data.Get(kMru, Numbered("ReadOnly", k)), 0);
   return v;

@@ -17,7 +17,6 @@ namespace {
 constexpr const char* kSettings = "Settings";
 constexpr const char* kMru = "MRU";
 constexpr size_t kMaxPairs = 32767;  // the pair lists hold 16-bit positions
-constexpr int kActionLimit = 9;
 const char* const kFieldKeys[kFieldCount] = {"Source", "Target", "Exclude", "Description"};
 // The per-pair values the list itself does not hold; they follow their pair to its new number.
 const char* const kCarriedKeys[] = {"UpdateNewer", "ReadOnly", "Select"};
@@ -52,10 +51,12 @@ int ReadCount(const std::string& text) {
   return digits && t != "+" ? INT_MAX : 0;
 }
 
-// An action number outside the ten actions (and -1, "none", where allowed) keeps the default.
-int ReadAction(const std::string& text, int lowest) {
+// A stored action number is kept as it is, one outside the ten actions too: the driver runs
+// nothing for it, and the next save keeps it for the user to mend. Text that is no number
+// keeps the default.
+int ReadAction(const std::string& text) {
   int value = 0;
-  return ParseInt(text, value) && value >= lowest && value <= kActionLimit ? value : 0;
+  return ParseInt(text, value) ? value : 0;
 }
 
 // Splits "Source12" into the lower-case word and its number; false when it ends in no digits.
@@ -144,7 +145,7 @@ LoadedState LoadList(SettingsStore& store) {
   const IniData& data = store.Data();
   LoadedState state;
   for (int f = 0; f < kFieldCount; ++f) state.fields[f] = data.Get(kSettings, kFieldKeys[f]);
-  state.action = ReadAction(data.Get(kSettings, "Action"), -1);
+  state.action = ReadAction(data.Get(kSettings, "Action"));
   state.updateByDate = ParseBool(data.Get(kSettings, "UpdateByDate"), true);
   state.readOnly = ParseBool(data.Get(kSettings, "ReadOnly"), false);
   state.noDateCompare = ParseBool(data.Get(kSettings, "NoDateCompare"), false);
@@ -156,7 +157,7 @@ LoadedState LoadList(SettingsStore& store) {
     for (int f = 0; f < kFieldCount; ++f)
       entry.fields[f] = data.Get(kMru, Numbered(kFieldKeys[f], k));
     if (entry.Source().empty()) continue;
-    entry.action = ReadAction(data.Get(kMru, Numbered("Action", k)), 0);
+    entry.action = ReadAction(data.Get(kMru, Numbered("Action", k)));
     entry.storedNumber = static_cast<int>(k);
     // Paths compare exactly: Linux tells letter case apart. The last match wins.
     if (entry.Source() == state.fields[kSourceField] &&

@@ -111,6 +111,21 @@ class PairListTest : public QObject {
     QCOMPARE(Label(w, "lblTarget"), QString("Target: /t1/"));
   }
 
+  // A number outside the ten actions is shown as no action and written back as it was.
+  void anUnknownActionIsShownAsNoneAndKept() {
+    FormPreview& w = Open("[MRU]\nCount=2\nSource1=/s1/\nTarget1=/t1/\nAction1=12\n"
+                          "Source2=/s2/\nTarget2=/t2/\nAction2=1\n");
+    w.SetCurrentEntry(0);
+    QCOMPARE(Label(w, "lblAction"), QString("Action:"));
+    w.SetCurrentEntry(1);
+    QCOMPARE(Label(w, "lblAction"), QString("Action: Update"));
+    QTest::keyClick(List(), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(w.Modified());
+    w.reject();
+    QCOMPARE(Q(Stored(*m_fixture, "Action1")), QString("12"));
+    QCOMPARE(Q(Stored(*m_fixture, "Action2")), QString("1"));
+  }
+
   void aTickChangeClosesTheGapOnWriteBack() {
     FormPreview& w = Open(kThreePairsWithAGap);
     QTest::keyClick(List(), Qt::Key_A, Qt::ControlModifier);

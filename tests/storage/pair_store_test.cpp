@@ -74,7 +74,9 @@ TEST_F(PairStoreTest, SettingsValuesAndTheirFallbacks) {
       {"Action=3\nUpdateByDate=0\nReadOnly=1\nNoDateCompare=1\nExtendedMode=0\n", 3, false, true,
        true, false},
       {"Action=-1\nExtendedMode=False\n", -1, true, false, false, false},
-      {"Action=12\nUpdateByDate=yes\nReadOnly=2\nExtendedMode=junk\n", 0, true, false, false, true},
+      // A number outside the ten actions is kept: the driver runs nothing for it.
+      {"Action=12\nUpdateByDate=yes\nReadOnly=2\nExtendedMode=junk\n", 12, true, false, false,
+       true},
       {"Action=abc\nUpdateByDate=False\nReadOnly=TRUE\nExtendedMode=true\n", 0, false, true, false,
        true},
   };
@@ -87,6 +89,22 @@ TEST_F(PairStoreTest, SettingsValuesAndTheirFallbacks) {
     EXPECT_EQ(state.noDateCompare, c.noDateCompare) << c.text;
     EXPECT_EQ(state.extendedMode, c.extendedMode) << c.text;
   }
+}
+
+// A pair's action number outside the ten actions loads and saves as it is; text that is no
+// number loads as the first action, as an absent key does.
+TEST_F(PairStoreTest, PairActionNumbersAreKeptAsStored) {
+  WriteFile(path, "[MRU]\nCount=4\nSource1=/a/\nAction1=12\nSource2=/b/\nAction2=-3\n"
+                  "Source3=/c/\nAction3=junk\nSource4=/d/\nAction4=9\n");
+  LoadedState state = LoadList(store);
+  ASSERT_EQ(state.pairs.size(), 4u);
+  EXPECT_EQ(state.pairs[0].action, 12);
+  EXPECT_EQ(state.pairs[1].action, -3);
+  EXPECT_EQ(state.pairs[2].action, 0);
+  EXPECT_EQ(state.pairs[3].action, 9);
+  ASSERT_TRUE(StorePairList(store, state.pairs));
+  EXPECT_EQ(store.Get("MRU", "Action1", ""), "12");
+  EXPECT_EQ(store.Get("MRU", "Action2", ""), "-3");
 }
 
 TEST_F(PairStoreTest, GapInNumberingClosesAndTicksFollowTheirPair) {
