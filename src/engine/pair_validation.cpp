@@ -7,6 +7,7 @@
 #include "core/path_helpers.h"
 #include "core/report_vocabulary.h"
 #include "platform/environment.h"
+#include "platform/fs.h"
 
 namespace dorvalin {
 
@@ -46,11 +47,22 @@ NormalizedPair SingleFile(NormalizedPair p) {
   return p;
 }
 
+// A target typed without its separator whose last piece holds no wildcard names the target
+// folder itself: cut to its parent, the files would land beside the folder the user named.
+bool NamesItsOwnFolder(const std::string& target) {
+  return !EndsWithSep(target) && GetFileName(target).find('*') == std::string::npos;
+}
+
 NormalizedPair FolderSource(NormalizedPair p, int action) {
   const std::string folder = GetParentPath(p.source);
   if (!IsFolder(folder)) return Fail(p, report::PathMessage(folder, " does not exist."), true);
   if (IsFolder(p.target)) p.target = AddBackslash(p.target);
   if (action == kDelete) return p;
+  if (NamesItsOwnFolder(p.target)) {
+    if (platform::StatEntry(p.target).Exists())
+      return Fail(p, "Target is a file, not a folder: " + report::PathMessage(p.target, ""), true);
+    return Fail(p, report::PathMessage(p.target, " does not exist."), true);
+  }
   // Sync and Refresh walk the whole target folder: never a parent the user did not name.
   if ((action == kSync || action == kRefresh) && !EndsWithSep(p.target))
     return Fail(p, report::PathMessage(p.target, " does not exist."), true);

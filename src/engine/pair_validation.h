@@ -21,7 +21,8 @@ struct NormalizedPair {
 
 // Validates and normalises the typed `source` and `target` for `action`: empty fields, source
 // equal to target, a folder typed without its separator, the single-file forms, a missing source
-// folder, a missing target folder, and source and target folders that lie inside each other.
+// folder, a missing target folder (a target typed without its separator names the folder
+// itself, never its parent), and source and target folders that lie inside each other.
 NormalizedPair NormalizePair(int action, const std::string& source, const std::string& target);
 
 // Returns whether `inner` is `outer` or lies inside it, after following links in both (folders

@@ -78,7 +78,18 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"sync_into_a_target_that_names_no_folder", kSync, "{S}", "{D}nothere",
                     "{D}nothere does not exist.", true},
         RefusalCase{"refresh_into_a_target_that_names_no_folder", kRefresh, "{S}", "{D}nothere",
-                    "{D}nothere does not exist.", true}),
+                    "{D}nothere does not exist.", true},
+        // A folder typed without its separator is that folder, never its parent.
+        RefusalCase{"folder_into_a_missing_name", kPublish, "{S}", "{D}nothere",
+                    "{D}nothere does not exist.", true},
+        RefusalCase{"pattern_into_a_missing_name", kMove, "{S}*.txt", "{D}nothere",
+                    "{D}nothere does not exist.", true},
+        RefusalCase{"folder_into_a_file", kPublish, "{S}", "{D}keep.txt",
+                    "Target is a file, not a folder: {D}keep.txt", true},
+        RefusalCase{"pattern_into_a_file", kCopy, "{S}*.txt", "{D}keep.txt",
+                    "Target is a file, not a folder: {D}keep.txt", true},
+        RefusalCase{"folder_into_a_missing_name_below_a_file", kPublish, "{S}",
+                    "{D}keep.txt/nothere", "{D}keep.txt/nothere does not exist.", true}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.what; });
 
 TEST(SyncDriver, MissingSourceFolderIsRefusedForEveryAction) {
@@ -94,6 +105,29 @@ TEST(SyncDriver, MissingSourceFolderIsRefusedForEveryAction) {
       EXPECT_EQ(t.host.warnings.back(), src + "gone/ does not exist.") << ActionName(action);
       EXPECT_TRUE(StopRequested.load()) << ActionName(action);
       EXPECT_EQ(RelativeEntries(dst), Lines{"keep.txt"}) << ActionName(action);
+    }
+  }
+}
+
+// Whatever the action, a target typed without its separator that names nothing changes
+// nothing: neither its parent, where the files would otherwise land, nor the source.
+TEST(SyncDriver, TargetWithoutSeparatorThatNamesNothingIsRefusedForEveryAction) {
+  for (int action = 0; action < kActionCount; ++action) {
+    if (action == kDelete) continue;  // a Delete's target is a second tree to delete
+    for (const char* form : {"", "*.jpg"}) {
+      TestEngine t;
+      const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("backup");
+      WriteFile(src + "p.jpg", "p");
+      WriteFile(src + "sub/q.jpg", "q");
+      const std::string before = ListTree(src) + ListTree(dst);
+      t.job.action = action;
+      t.job.source = src + form;
+      t.job.target = dst + "Photos";
+      t.Run();
+      const std::string what = std::string(ActionName(action)) + " " + form;
+      EXPECT_EQ(t.host.warnings, Lines{dst + "Photos does not exist."}) << what;
+      EXPECT_TRUE(StopRequested.load()) << what;
+      EXPECT_EQ(ListTree(src) + ListTree(dst), before) << what;
     }
   }
 }
@@ -158,8 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
         LandingCase{"folder_into_an_existing_folder_without_separator", kPublish, "{S}Photos/",
                     "{D}Existing", {"Existing/", "Existing/p.jpg", "Existing/sub/",
                                     "Existing/sub/q.jpg"}},
-        LandingCase{"folder_into_a_missing_name_is_cut_to_its_parent", kPublish, "{S}Photos/",
-                    "{D}Missing", {"Existing/", "p.jpg", "sub/", "sub/q.jpg"}}),
+        // A wildcard in the target's last piece keeps its meaning: the folder before it.
+        LandingCase{"folder_into_a_target_pattern", kPublish, "{S}Photos/", "{D}Existing/*.jpg",
+                    {"Existing/", "Existing/p.jpg", "Existing/sub/", "Existing/sub/q.jpg"}},
+        LandingCase{"move_folder_into_an_existing_folder_without_separator", kMove, "{S}Photos/",
+                    "{D}Existing", {"Existing/", "Existing/p.jpg", "Existing/sub/",
+                                    "Existing/sub/q.jpg"}}),
     [](const ::testing::TestParamInfo<LandingCase>& info) { return info.param.what; });
 
 }  // namespace
