@@ -41,6 +41,12 @@ void ConsoleHost::ShowWarning(const std::string& message) {
   m_lastError.clear();
 }
 
+// Printed above the planned lines, as the window shows it above the list.
+void ConsoleHost::AddPreviewWarning(const std::string& text) {
+  if (m_verbose) PrintLine(stdout, text);
+  else m_preview.insert(m_preview.begin(), text);
+}
+
 void ConsoleHost::CreatePreviewList() {
   m_previewing = true;
   m_preview.clear();

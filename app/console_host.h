@@ -34,6 +34,7 @@ class ConsoleHost : public ProgressDisplay, public RunHost {
   void StopElapsedTimer() override {}
   void SetRunCaption(const std::string&) override {}
   void ShowWarning(const std::string& message) override;
+  void AddPreviewWarning(const std::string& text) override;
   void FocusSource() override {}
   void CreatePreviewList() override;
   void AddPreviewEntry(const ReportPiece& piece, bool ticked) override;

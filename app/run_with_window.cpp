@@ -23,6 +23,7 @@ int RunWithWindow(int argc, char** argv, const CommandLine& line) {
   FormSync window(model);
   window.SetPairWindows(MakePairWindows(&window, model, window.SyncEngine()));
   window.SetCompareAll(start.compareAll);
+  window.SyncEngine().settings.allowDeletions = line.Has("allow-deletions");
   if (!line.Batch() && !line.Once()) {
     window.show();
     return app.exec();

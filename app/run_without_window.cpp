@@ -46,9 +46,10 @@ int RunWithoutWindow(const CommandLine& line) {
   engine.log.SetPath(DefaultLogPath());
   engine.state.CompareAll = start.compareAll;
   engine.state.ExtendedMode = model.ExtendedMode();
+  engine.settings.allowDeletions = line.Has("allow-deletions");
   CatchStopSignals();
   if (line.Once()) {
-    RunCurrentPair(engine, line.Has("preview"));
+    RunCurrentPair(engine, model, line.Has("preview"));
   } else if (line.Batch()) {
     RunSelectedPairs(engine, model, line.Has("previewall"), line.Has("runall"));
   }

@@ -8,6 +8,7 @@
 #include "core/link_guard.h"
 #include "core/progress_display.h"
 #include "core/run_host.h"
+#include "core/run_settings.h"
 #include "core/run_state.h"
 #include "platform/folder_cursor.h"
 #include "core/action_log.h"
@@ -22,6 +23,7 @@ struct Engine {
   ProgressDisplay& progress;
   RunHost& host;
   RunState state;
+  RunSettings settings;
   ActionLog log;
   LinkGuard linkGuard;
   // The copier's lstat of source and target entries, relative to their folder.

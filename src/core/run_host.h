@@ -38,6 +38,12 @@ class RunHost {
   virtual int AddPairIfNew(const std::string& source, const std::string& target,
                            const std::string& exclude, const std::string& description) = 0;
 
+  // Asks whether a run may move many files to the trash (the mass-deletion guard); `question`
+  // names how many of how many and where. No host asks by default: the deletions are skipped.
+  virtual bool AskDeletions(const std::string& question) { (void)question; return false; }
+  // A warning shown above the entries of the preview list (the mass-deletion guard's).
+  virtual void AddPreviewWarning(const std::string& text) { (void)text; }
+
   // Every report as it is written, after the log has it (the console host prints from here).
   virtual void ReportWritten(const ReportLine& line) { (void)line; }
 };

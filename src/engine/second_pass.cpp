@@ -1,6 +1,7 @@
 #include "engine/second_pass.h"
 
 #include "engine/case_twins.h"
+#include "engine/deletion_guard.h"
 #include "core/engine.h"
 #include "engine/file_actions.h"
 #include "engine/folder_scan.h"
@@ -82,6 +83,40 @@ void VisitEntry(Engine& e, CaseTwins& twins, const std::string& entry,
   else RefreshFolder(e, entry);
 }
 
+struct TrashCount {
+  int64_t files = 0;
+  int64_t wouldTrash = 0;
+};
+
+// What the loop below would trash, as VisitEntry decides it: files whose counterpart is missing,
+// and every file of a folder whose counterpart is no folder. One status per entry at most.
+TrashCount CountRefreshDeletions(const EntryList& list, CaseTwins& twins,
+                                 const std::vector<std::string>& unreadableSource) {
+  TrashCount count;
+  std::string trashedFolder;
+  for (const std::string& entry : list) {
+    const bool folder = EndsWithSep(entry);
+    if (!folder) ++count.files;
+    if (!trashedFolder.empty() && entry.compare(0, trashedFolder.size(), trashedFolder) == 0) {
+      if (!folder) ++count.wouldTrash;
+      continue;
+    }
+    trashedFolder.clear();
+    const std::string counterpart = twins.Counterpart(entry);
+    if (UnderAny(counterpart, unreadableSource)) continue;
+    if (folder) {
+      const platform::EntryKind there = platform::StatFollow(counterpart).kind;
+      if (there == platform::EntryKind::Folder || there == platform::EntryKind::Error) continue;
+      if (there == platform::EntryKind::Missing && twins.IsTwin(entry, counterpart)) continue;
+      trashedFolder = entry;
+    } else if (platform::StatEntry(counterpart).kind == platform::EntryKind::Missing &&
+               !twins.IsTwin(entry, counterpart)) {
+      ++count.wouldTrash;
+    }
+  }
+  return count;
+}
+
 void ShowStatus(Engine& e, int action) {
   const char* text = e.state.PreviewMode ? "Previewing folder..."
                      : action == kSync   ? "Synchonizing..."
@@ -125,6 +160,10 @@ size_t SecondPass(Engine& e, const std::string& source, const std::string& targe
   EntryList list = ScanFolder(targetFolder, e.job.Exclude(), true, nullptr, recurse, observer);
   SecondPassProgress progress(e, list.size());
   CaseTwins twins(sourceFolder, targetFolder);
+  if (action == kRefresh) {
+    const TrashCount count = CountRefreshDeletions(list, twins, unreadableSource);
+    if (!DeletionsAllowed(e, count.wouldTrash, count.files, targetFolder)) return list.size();
+  }
   for (size_t i = 0; i < list.size(); ++i) {
     progress.At(i + 1);
     if (StopRequested) break;

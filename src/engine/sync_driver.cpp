@@ -1,6 +1,7 @@
 #include "engine/sync_driver.h"
 
 #include "core/engine.h"
+#include "engine/deletion_guard.h"
 #include "engine/file_actions.h"
 #include "engine/folder_scan.h"
 #include "engine/pair_validation.h"
@@ -51,11 +52,19 @@ bool EmptyRefreshSource(Engine& e, const std::string& source, const std::string&
   return platform::ListFolder(target, names, error) && !names.empty();
 }
 
+int64_t FileCount(const EntryList& list) {
+  int64_t files = 0;
+  for (const std::string& entry : list) files += EndsWithSep(entry) ? 0 : 1;
+  return files;
+}
+
 void MainPass(Engine& e, const std::string& source, const std::string& target,
               const EntryList& list) {
   e.state.SourceFolder = source;
   e.state.TargetFolder = target;
   const bool deleting = e.job.Action() == kDelete;
+  const int64_t files = deleting ? FileCount(list) : 0;
+  if (deleting && !DeletionsAllowed(e, files, files, source)) return;
   MainPassProgress progress(e, list.size());
   for (size_t i = 0; i < list.size(); ++i) {
     progress.At(i + 1);

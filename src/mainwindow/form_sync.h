@@ -54,6 +54,8 @@ class FormSync : public QWidget, public RunHost, public EditorView {
   void StopElapsedTimer() override;
   void SetRunCaption(const std::string& caption) override;
   void ShowWarning(const std::string& message) override;
+  bool AskDeletions(const std::string& question) override;
+  void AddPreviewWarning(const std::string& text) override;
   void FocusSource() override;
   void CreatePreviewList() override;
   void AddPreviewEntry(const ReportPiece& piece, bool ticked) override;

@@ -35,7 +35,7 @@ void FormSync::PreviewClicked() {
 
 void FormSync::RunOnce(bool preview) {
   m_running = true;
-  RunCurrentPair(*m_engine, preview);
+  RunCurrentPair(*m_engine, m_model, preview);
   m_running = false;
   if (m_closeAfterRun) close();
 }
@@ -102,6 +102,23 @@ void FormSync::SetRunCaption(const std::string& caption) {
 
 void FormSync::ShowWarning(const std::string& message) {
   QMessageBox::warning(this, QStringLiteral("Dorvalin"), QString::fromStdString(message));
+}
+
+bool FormSync::AskDeletions(const std::string& question) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Dorvalin"), QString::fromStdString(question),
+                  QMessageBox::NoButton, this);
+  QPushButton* trash = box.addButton(tr("Move to Trash"), QMessageBox::AcceptRole);
+  QPushButton* skip = box.addButton(tr("Skip the deletions"), QMessageBox::RejectRole);
+  box.setDefaultButton(skip);
+  box.setEscapeButton(skip);
+  box.exec();
+  return box.clickedButton() == trash;
+}
+
+void FormSync::AddPreviewWarning(const std::string& text) {
+  ReportPiece piece;
+  piece.prefix = text;
+  m_previewEntries.insert(m_previewEntries.begin(), PreviewEntry{piece, false});
 }
 
 void FormSync::FocusSource() { m_source->setFocus(); }

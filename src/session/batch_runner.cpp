@@ -6,6 +6,7 @@
 #include "engine/run_frame.h"
 #include "engine/sync_driver.h"
 #include "session/editor_model.h"
+#include "session/run_settings_loader.h"
 
 namespace dorvalin {
 
@@ -24,6 +25,7 @@ int SelectedCount(EditorModel& model) {
 
 void RunSelectedPairs(Engine& engine, EditorModel& model, bool preview, bool allPairs) {
   engine.state.PreviewMode = preview;
+  LoadRunSettings(engine, model.Store());
   InitSyncFiles(engine);
   const int pairs = int(model.Pairs().size());
   const int total = allPairs ? pairs : SelectedCount(model);
@@ -44,8 +46,9 @@ void RunSelectedPairs(Engine& engine, EditorModel& model, bool preview, bool all
   engine.state.PreviewMode = false;
 }
 
-void RunCurrentPair(Engine& engine, bool preview) {
+void RunCurrentPair(Engine& engine, EditorModel& model, bool preview) {
   engine.state.PreviewMode = preview;
+  LoadRunSettings(engine, model.Store());
   InitSyncFiles(engine);
   DoSyncFiles(engine);
   FinishSyncFiles(engine);

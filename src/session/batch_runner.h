@@ -12,6 +12,6 @@ class EditorModel;
 void RunSelectedPairs(Engine& engine, EditorModel& model, bool preview, bool allPairs);
 
 // Runs or previews the editor's pair once, as a batch of one.
-void RunCurrentPair(Engine& engine, bool preview);
+void RunCurrentPair(Engine& engine, EditorModel& model, bool preview);
 
 }  // namespace dorvalin

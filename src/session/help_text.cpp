@@ -40,6 +40,7 @@ std::string SwitchList() {
          "--Verbose - Print every report line on standard output\n"
          "--Progress - Show a progress line on standard error (on a terminal it shows by itself\n"
          "    unless --Verbose is given)\n"
+         "--Allow-Deletions - Let this run move most of a folder's files to the trash\n"
          "--Help - Print this text\n"
          "--Version - Print the program's version\n";
 }

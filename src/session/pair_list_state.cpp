@@ -4,6 +4,7 @@
 #include "engine/run_frame.h"
 #include "engine/sync_driver.h"
 #include "session/editor_model.h"
+#include "session/run_settings_loader.h"
 #include "session/entry_list_model.h"
 
 namespace dorvalin {
@@ -78,6 +79,7 @@ void PairListState::LoadPairIntoModel(int i) {
 void PairListState::RunTickedPairs(Engine& engine, bool preview,
                                    const std::function<void()>& hide) {
   engine.state.PreviewMode = preview;
+  LoadRunSettings(engine, m_model.Store());
   InitSyncFiles(engine);
   if (hide) hide();
   const int count = m_entries.Count();

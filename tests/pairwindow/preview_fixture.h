@@ -113,7 +113,7 @@ struct PreviewFixture {
     model->SetFieldText(kSourceField, source);
     model->SetFieldText(kTargetField, target);
   }
-  void Preview() { RunCurrentPair(*engine, true); }
+  void Preview() { RunCurrentPair(*engine, *model, true); }
   std::string Log() const { return ReadFile(engine->log.Path()); }
 
   std::unique_ptr<SettingsStore> store;

@@ -1,0 +1,18 @@
+#pragma once
+// Settings a run reads at its start, besides the pair in hand: the mass-deletion guard, and what
+// the command line allows for this run alone.
+
+#include <cstdint>
+
+namespace dorvalin {
+
+struct RunSettings {
+  // A Refresh or Delete that would trash more than this percent of the target's files and more
+  // than this many files asks first; 0 in either turns the guard off.
+  int64_t deleteGuardPercent = 50;
+  int64_t deleteGuardFiles = 100;
+  // --allow-deletions: this run passes the guard without asking.
+  bool allowDeletions = false;
+};
+
+}  // namespace dorvalin

@@ -1,0 +1,15 @@
+#pragma once
+// Reads the [Settings] keys a run uses besides the pair in hand, afresh at each run's start, so
+// an edit of the settings file between two runs takes effect.
+
+namespace dorvalin {
+
+struct Engine;
+class SettingsStore;
+
+// Sets the engine's run settings from `store`: DeleteGuardPercent (default 50) and
+// DeleteGuardFiles (default 100); a value that is not a whole number keeps its default. What the
+// command line allowed for this run (--allow-deletions) is kept.
+void LoadRunSettings(Engine& engine, const SettingsStore& store);
+
+}  // namespace dorvalin
