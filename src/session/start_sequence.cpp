@@ -67,7 +67,13 @@ void SelectFolderPair(EditorModel& model, const std::string& source, const Comma
   if (IsFolder(target)) target = AddBackslash(target);
   const std::string src = addSeparator ? AddBackslash(source) : source;
   const int p = GetPairIndex(model.Pairs(), src, target);
-  if (p >= 0) return model.SelectPair(p);
+  if (p >= 0) {
+    model.SelectPair(p);
+    // An exclude typed on the line is the user's, as if typed into the Exclude field: it is
+    // used for this run and stored with the pair. A batch runs the stored pairs as stored.
+    if (!line.Part(2).empty() && !line.Batch()) model.SetFieldText(kExcludeField, line.Part(2));
+    return;
+  }
   std::string fields[kFieldCount] = {src, target, line.Part(2),
                                      MakeDescription(ActionName(model.Action()), src)};
   model.EnterNewPair(fields);
@@ -92,9 +98,22 @@ std::string SelectByText(EditorModel& model, const std::string& text, const Comm
   return "";
 }
 
+// With a target on the line the first part is the source's path, never a pair's number or
+// text: a stored pair is found by exactly this source and target, or the pair is a new one.
+std::string SelectTypedPair(EditorModel& model, const std::string& part, const CommandLine& line) {
+  const std::string absolute = platform::MakeAbsolute(part);
+  const bool folder = IsFolder(absolute);
+  const bool source = folder || FileExists(absolute) ||
+                      (part.find('*') != std::string::npos && IsFolder(GetParentPath(absolute)));
+  if (!source && line.Once()) return "no such folder or file: " + part;
+  SelectFolderPair(model, absolute, line, folder);
+  return "";
+}
+
 std::string SelectPairFromLine(EditorModel& model, const CommandLine& line) {
   const std::string part = line.Part(0);
   if (part.empty()) return line.Once() ? "--run and --preview need a pair or a source folder" : "";
+  if (!line.Part(1).empty()) return SelectTypedPair(model, part, line);
   double number;
   if (ReadsAsNumber(part, number)) return SelectByNumber(model, number, line);
   const bool path = part.find(kSep) != std::string::npos || part[0] == '~';

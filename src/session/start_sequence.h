@@ -18,6 +18,8 @@ struct StartOutcome {
 // Applies `line` to the editor, as the load handler does after LoadList. With --run or
 // --preview the line must name what runs (a stored pair by number or text, an existing folder,
 // file, or folder with a file pattern), and an action switch wins over a stored pair's action.
+// With a target on the line the first part is always a path, and an exclude part replaces the
+// exclude of the stored pair with that source and target.
 StartOutcome ApplyCommandLine(EditorModel& model, const CommandLine& line);
 
 // The start of every run of the program: LoadList, then the command line. A line that cannot be

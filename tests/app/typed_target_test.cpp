@@ -1,5 +1,6 @@
 // What the user typed on the command line is what runs: a folder target typed without its
-// separator is that folder, never its parent.
+// separator is that folder, never its parent; with a target on the line the first part is a
+// path, never a pair's number or text; an exclude typed there is used and kept.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
+std::string GetFileNameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 class TypedTargetTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -17,6 +20,7 @@ class TypedTargetTest : public ::testing::Test {
     WriteFile(work + "Photos/p.jpg", "p");
     WriteFile(work + "Photos/sub/q.jpg", "q");
     MakeFolder(work + "backup");
+    WriteSettings({});  // no pair stored by an earlier case
   }
 
   ProgramResult Run(const std::vector<std::string>& args) {
@@ -72,6 +76,82 @@ TEST_F(TypedTargetTest, FolderTargetWithoutSeparator) {
     EXPECT_EQ(RelativeEntries(work).size(), 5 + c.landed.size()) << what;
     if (c.exitCode != 0) EXPECT_EQ(ListTree(work + "Photos/"), source) << what;
   }
+}
+
+// In a folder holding file1, a stored pair copies another file1 under another name: a line
+// that gives a target never runs that pair instead of what it says.
+TEST_F(TypedTargetTest, FirstPartBeforeATargetIsAPath) {
+  struct Case {
+    std::string part, target;
+    int exitCode;
+    std::string err;      // {W} stands for the working folder
+    std::string written;  // below {W}, "" for nothing
+  } cases[] = {
+      {"file1", "nothere/", 1, "Error: {W}nothere/ does not exist.\n", ""},
+      {"file1", "out/", 0, "", "out/file1"},
+      {"1", "out/", 2, "dorvalin: no such folder or file: 1\n", ""},
+      {"renamed", "out/", 2, "dorvalin: no such folder or file: renamed\n", ""},
+      {"Stored file1", "out/", 2, "dorvalin: no such folder or file: Stored file1\n", ""},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    WriteFile(work + "file1", "typed");
+    WriteFile(work + "x/in/file1", "stored");
+    MakeFolder(work + "x/out2");
+    MakeFolder(work + "out");
+    WriteSettings({{work + "x/in/file1", work + "x/out2/renamed.txt", "", "Stored file1", 0}});
+    const std::string what = c.part + " " + c.target;
+    const ProgramResult result = Run({c.part, c.target, "--publish", "--run", "--hide"});
+    ASSERT_FALSE(result.timedOut) << what;
+    EXPECT_EQ(result.exitCode, c.exitCode) << what << ": " << result.err;
+    std::string err = c.err;
+    if (err.find("{W}") != std::string::npos) err.replace(err.find("{W}"), 3, work);
+    EXPECT_EQ(result.err, err) << what;
+    EXPECT_FALSE(Exists(work + "x/out2/renamed.txt")) << what;
+    EXPECT_EQ(RelativeEntries(work + "out"),
+              c.written.empty() ? Entries{} : Entries{GetFileNameOf(c.written)}) << what;
+    if (!c.written.empty()) EXPECT_EQ(ReadFile(work + c.written), "typed") << what;
+  }
+}
+
+// The stored pair with exactly the typed source and target lends its exclude, description
+// and options.
+TEST_F(TypedTargetTest, StoredPairWithTheTypedFoldersLendsItsValues) {
+  WriteFile(work + "Photos/scratch.tmp", "t");
+  MakeFolder(work + "backup/Photos");
+  WriteSettings({{work + "Photos/", work + "backup/Photos/", "*.tmp", "Mine", 0}});
+  const ProgramResult result = Run({"Photos", "backup/Photos", "--run", "--hide"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(RelativeEntries(work + "backup/Photos"),
+            (Entries{"p.jpg", "sub/", "sub/q.jpg"}));
+  EXPECT_EQ(CountLines(ReadFile(LogPath()), "Action: Publish Mine"), 1);
+  EXPECT_EQ(SettingsValue("MRU", "Count"), "1");
+  EXPECT_EQ(SettingsValue("MRU", "Exclude1"), "*.tmp");
+}
+
+// After one Publish, a Refresh given an exclude on the line keeps what the exclude names, in
+// the preview as in the run, and the pair keeps the exclude for the next run.
+TEST_F(TypedTargetTest, TypedExcludeIsUsedAndStoredForAStoredPair) {
+  const std::string s = work + "Photos/", d = work + "backup/";
+  ASSERT_EQ(Run({"Photos/", "backup/", "--publish", "--run", "--hide"}).exitCode, 0);
+  WriteFile(d + "keep/k.txt", "only in the target");
+  ASSERT_EQ(SettingsValue("MRU", "Count"), "1");
+  const std::string before = ListTree(d);
+  const ProgramResult preview =
+      Run({"Photos/", "backup/", "*/keep/", "--refresh", "--preview", "--hide", "--verbose"});
+  EXPECT_EQ(preview.exitCode, 0) << preview.err;
+  EXPECT_EQ(CountLines(preview.out, "Delete: "), 0) << preview.out;
+  EXPECT_EQ(CountLines(preview.out, "Exclude: */keep/"), 1) << preview.out;
+  EXPECT_EQ(ListTree(d), before);
+  const ProgramResult run = Run({"Photos/", "backup/", "*/keep/", "--refresh", "--run", "--hide"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(ReadFile(d + "keep/k.txt"), "only in the target");
+  EXPECT_EQ(SettingsValue("MRU", "Count"), "1");
+  EXPECT_EQ(SettingsValue("MRU", "Exclude1"), "*/keep/");
+  // The next run of the stored pair, by its number, keeps the folder too.
+  const ProgramResult again = Run({"1", "--run", "--hide"});
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(ReadFile(d + "keep/k.txt"), "only in the target");
 }
 
 }  // namespace
