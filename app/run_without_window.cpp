@@ -16,7 +16,8 @@ namespace dorvalin {
 
 namespace {
 
-void RequestStop(int) { StopRequested = true; }
+// Async-signal-safe: one lock-free store into the program's stop request.
+void RequestStop(int) { ProgramStopRequest().Request(); }
 
 // SIGINT and SIGTERM act as Stop: the run ends at its next check, restores a set-aside target
 // and writes its summary.

@@ -3,6 +3,7 @@
 // takes it, so a window, the console host and a test each drive their own.
 
 #include <string>
+#include <vector>
 
 #include "core/job_model.h"
 #include "core/link_guard.h"
@@ -10,6 +11,7 @@
 #include "core/run_host.h"
 #include "core/run_settings.h"
 #include "core/run_state.h"
+#include "core/stop_request.h"
 #include "platform/folder_cursor.h"
 #include "core/action_log.h"
 
@@ -22,12 +24,16 @@ struct Engine {
   CurrentJob& job;
   ProgressDisplay& progress;
   RunHost& host;
+  // The program's stop request; InitSyncFiles clears it.
+  StopRequest& stop = ProgramStopRequest();
   RunState state;
   RunSettings settings;
   ActionLog log;
   LinkGuard linkGuard;
   // The copier's lstat of source and target entries, relative to their folder.
   platform::FolderCursor sourceFolder, targetFolder;
+  // The copier's block buffers, kept from file to file; they only grow.
+  std::vector<char> sourceBuffer, targetBuffer;
   // "Dorvalin 1.0": the start line and the boxes.
   std::string title;
 };

@@ -4,8 +4,6 @@
 
 namespace dorvalin {
 
-std::atomic<bool> StopRequested{false};
-
 namespace {
 const char* const kActionNames[kActionCount] = {
     "Publish", "Update", "Sync", "Refresh", "Copy",

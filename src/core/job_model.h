@@ -1,8 +1,7 @@
 #pragma once
 // What a run works on: the ten action kinds, the current-job interface through which the engine
-// reads the pair in hand, and the global stop request.
+// reads the pair in hand.
 
-#include <atomic>
 #include <string>
 
 namespace dorvalin {
@@ -45,10 +44,5 @@ class CurrentJob {
   virtual bool ReadOnly() const = 0;
   virtual bool NoDateCompare() const = 0;
 };
-
-// The one global stop flag: set by Stop, Esc, SIGINT/SIGTERM and by validation failures; tested by
-// the scan, both passes of the driver, the copier before every block, the batch and the selective
-// run. Lock-free, so a signal handler may set it.
-extern std::atomic<bool> StopRequested;
 
 }  // namespace dorvalin

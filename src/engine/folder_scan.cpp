@@ -51,7 +51,7 @@ bool ListFolderEntry(const ScanContext& context, const std::string& folderEntry)
 // Appends the entries of `folder` (ending with the separator) to `out`: each subfolder's entry,
 // then everything under it, and after all subfolders the folder's own files.
 void ScanLevel(ScanContext& context, const std::string& folder, EntryList& out) {
-  if (StopRequested.load()) {
+  if (context.observer->Stopped()) {
     context.stopped = true;
     return;
   }
@@ -77,7 +77,7 @@ void ScanLevel(ScanContext& context, const std::string& folder, EntryList& out) 
     // Names of one listing are unique, so a folder cannot come twice.
     (isFolder ? folders : files).push_back(std::move(path));
   }
-  if (StopRequested.load()) {
+  if (context.observer->Stopped()) {
     context.stopped = true;
     return;
   }
@@ -85,7 +85,7 @@ void ScanLevel(ScanContext& context, const std::string& folder, EntryList& out) 
     if (ListFolderEntry(context, sub)) out.push_back(sub);
     if (context.recurse) {
       ScanLevel(context, sub, out);
-      if (context.stopped || StopRequested.load()) {
+      if (context.stopped || context.observer->Stopped()) {
         context.stopped = true;
         return;
       }
@@ -106,7 +106,7 @@ bool HasNoRecursionMarker(const std::string& exclude) {
 
 EntryList ScanFolder(const std::string& path, const std::string& exclude, bool includeFiles,
                      EntryList* list, bool& recurse, ScanObserver& observer) {
-  if (StopRequested.load()) return EntryList();
+  if (observer.Stopped()) return EntryList();
   if (HasNoRecursionMarker(exclude)) recurse = false;
 
   ScanContext context;
@@ -133,7 +133,7 @@ EntryList ScanFolder(const std::string& path, const std::string& exclude, bool i
   const size_t given = out.size();
   // An empty path would mean the root of the whole file system; nothing is scanned for it.
   if (!path.empty() && !folder.empty()) ScanLevel(context, folder, out);
-  if (context.stopped || StopRequested.load()) {
+  if (context.stopped || context.observer->Stopped()) {
     // The caller's list keeps what it had; the result of a stopped scan is empty.
     out.resize(given);
     return EntryList();

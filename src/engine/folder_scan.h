@@ -17,6 +17,8 @@ class ScanObserver {
   virtual ~ScanObserver() = default;
   virtual void Yield() {}
   virtual void FolderUnreadable(const std::string& folder, int error) { (void)folder; (void)error; }
+  // Whether the run has been asked to stop; asked before and after every folder.
+  virtual bool Stopped() const { return false; }
 };
 
 // Returns whether the exclude text turns recursion off: the whole text ".", "/" or "\", or a
@@ -28,7 +30,8 @@ bool HasNoRecursionMarker(const std::string& exclude);
 // come before the files of their folder, each folder entry before its content. Symbolic links are
 // entries and never followed; FIFOs, sockets and devices are not listed. When `list` is given the
 // entries are appended to it and it is moved into the result. `recurse` is set to false when the
-// exclude text carries a no-recursion marker. A stop request ends the scan with an empty result.
+// exclude text carries a no-recursion marker. A stop (the observer's Stopped) ends the scan with
+// an empty result.
 EntryList ScanFolder(const std::string& path, const std::string& exclude, bool includeFiles,
                      EntryList* list, bool& recurse, ScanObserver& observer);
 

@@ -67,7 +67,7 @@ void ShowSummaryCaption(Engine& engine) {
 }  // namespace
 
 void InitSyncFiles(Engine& engine) {
-  StopRequested = false;
+  engine.stop.Clear();  // the one reset: a stop ends the run it was asked in
   // A folder may have been replaced since the last run.
   engine.sourceFolder.Forget();
   engine.targetFolder.Forget();

@@ -166,7 +166,7 @@ size_t SecondPass(Engine& e, const std::string& source, const std::string& targe
   }
   for (size_t i = 0; i < list.size(); ++i) {
     progress.At(i + 1);
-    if (StopRequested) break;
+    if (e.stop.Requested()) break;
     const std::string& entry = list[i];
     const std::string counterpart = twins.Counterpart(entry);
     if (UnderAny(counterpart, unreadableSource)) continue;

@@ -26,7 +26,7 @@ void WriteHeader(Engine& e) {
 bool Validate(Engine& e, const NormalizedPair& pair) {
   if (!pair.error.empty()) {
     ShowError(e, pair.error);
-    if (pair.stop) StopRequested = true;
+    if (pair.stop) e.stop.Request();
     return false;
   }
   if (!pair.createFolder.empty() && MayChangeDisk(e))
@@ -73,7 +73,7 @@ void MainPass(Engine& e, const std::string& source, const std::string& target,
       std::string counterpart = deleting ? std::string() : target + entry.substr(source.size());
       DoAction(e, entry, counterpart, false, kCurrentAction);
     }
-    if (StopRequested) break;
+    if (e.stop.Requested()) break;
   }
 }
 
@@ -116,7 +116,7 @@ void DoSyncFiles(Engine& e) {
   e.progress.SetCaption(Caption::lblCopying, "");
   if (EmptyRefreshSource(e, source, pair.target, list)) {
     ShowError(e, "Source folder is empty: " + report::PathMessage(source, ""));
-    StopRequested = true;
+    e.stop.Request();
     return;
   }
   MainPass(e, source, pair.target, list);
@@ -124,7 +124,7 @@ void DoSyncFiles(Engine& e) {
   size_t walked = list.size();
   list = EntryList();
   const int action = e.job.Action();
-  if (!StopRequested && EndsWithSep(typedSource) && (action == kSync || action == kRefresh))
+  if (!e.stop.Requested() && EndsWithSep(typedSource) && (action == kSync || action == kRefresh))
     walked = SecondPass(e, source, pair.target, observer.Unreadable());
   Finish(e, walked);
 }

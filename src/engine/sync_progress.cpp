@@ -11,6 +11,8 @@ namespace dorvalin {
 
 void DriverScanObserver::Yield() { m_engine.host.Yield(); }
 
+bool DriverScanObserver::Stopped() const { return m_engine.stop.Requested(); }
+
 void DriverScanObserver::FolderUnreadable(const std::string& folder, int error) {
   (void)error;
   m_unreadable.push_back(folder);

@@ -19,6 +19,7 @@ class DriverScanObserver : public ScanObserver {
   explicit DriverScanObserver(Engine& engine) : m_engine(engine) {}
   void Yield() override;
   void FolderUnreadable(const std::string& folder, int error) override;
+  bool Stopped() const override;
   const std::vector<std::string>& Unreadable() const { return m_unreadable; }
 
  private:

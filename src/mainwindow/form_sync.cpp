@@ -158,7 +158,7 @@ void FormSync::BuildShortcuts() {
       add(QKeySequence(QKeyCombination(mods, key)), handler);
     }
   };
-  addAny(Qt::Key_Escape, [] { StopRequested = true; });
+  addAny(Qt::Key_Escape, [this] { m_engine->stop.Request(); });
   addAny(Qt::Key_F2, [this] { ShowPairList(); });
   add(QKeySequence(Qt::Key_F4), [this] { ViewLog(); });
   add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveCurrentPair(); });

@@ -23,7 +23,7 @@ namespace dorvalin {
 
 void FormSync::RunClicked() {
   if (m_running) {
-    StopRequested = true;  // the button reads "Stop"
+    m_engine->stop.Request();  // the button reads "Stop"
     return;
   }
   RunOnce(false);
@@ -149,7 +149,7 @@ void FormSync::showEvent(QShowEvent* event) {
 // the window closes when the run has ended.
 void FormSync::closeEvent(QCloseEvent* event) {
   if (m_running) {
-    StopRequested = true;
+    m_engine->stop.Request();
     m_closeAfterRun = true;
     event->ignore();
     return;

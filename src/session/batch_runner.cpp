@@ -40,7 +40,7 @@ void RunSelectedPairs(Engine& engine, EditorModel& model, bool preview, bool all
       engine.host.Yield();
       DoSyncFiles(engine);
     }
-    if (StopRequested) break;
+    if (engine.stop.Requested()) break;
   }
   FinishSyncFiles(engine);
   engine.state.PreviewMode = false;

@@ -85,7 +85,7 @@ void PairListState::RunTickedPairs(Engine& engine, bool preview,
   const int count = m_entries.Count();
   int done = 0;
   for (int i = 0; m_entries.TickCount() > 0 && i < count && i < m_entries.Count(); ++i) {
-    if (StopRequested) break;
+    if (engine.stop.Requested()) break;
     if (!m_entries.Ticked(i)) continue;
     ++done;
     LoadPairIntoModel(i);

@@ -161,7 +161,7 @@ void SelectiveRun::Walk() {
   if (m_entries.TickCount() == 0) return;
   const int count = m_entries.Count();
   for (int i = 0; i < count; ++i) {
-    if (StopRequested) break;
+    if (m_engine.stop.Requested()) break;
     m_engine.progress.SetBarWidth(Bar::shpTotal, int(int64_t(i + 1) * kBarScale / count));
     const bool ticked = m_entries.At(i).ticked;
     Recognise(i, ticked);

@@ -24,9 +24,6 @@
 
 namespace dorvalin::copier {
 
-std::vector<char> g_sourceBuffer;
-std::vector<char> g_targetBuffer;
-
 // The longest name the file systems take, in bytes.
 constexpr size_t kNameMax = 255;
 
@@ -128,7 +125,7 @@ bool CopyJob::Prepare() {
       ShowError(e, report::PathMessage(folder, " does not exist."));
       // Below a root that is there (a folder without write permission) this fails the file's
       // own folder only; a root that has gone (a disk unplugged) stops the whole run.
-      if (!IsFolder(root)) StopRequested = true;
+      if (!IsFolder(root)) e.stop.Request();
       return false;
     }
     e.state.LastTargetFolder = folder;
@@ -205,17 +202,17 @@ void CopyJob::ReportChange() {
 // Compares one block with the target's bytes at the same offset and writes it when they differ.
 // Returns false when a read or write failed.
 bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
-  g_sourceBuffer.resize(length);
+  e.sourceBuffer.resize(length);
   if (m_targetSize == 0 && (!m_existed || !m_setAside.empty()))
     return CopyNewBlock(position, length);
-  if (ReadBlock(m_in, g_sourceBuffer, int64_t(position)) != int64_t(length)) return false;
+  if (ReadBlock(m_in, e.sourceBuffer, int64_t(position)) != int64_t(length)) return false;
   size_t have = 0;
   if (m_existed && m_targetSize >= position) {
-    g_targetBuffer.resize(std::min<uint64_t>(length, m_targetSize - position + 1));
-    int64_t got = ReadBlock(m_out, g_targetBuffer, int64_t(position));
+    e.targetBuffer.resize(std::min<uint64_t>(length, m_targetSize - position + 1));
+    int64_t got = ReadBlock(m_out, e.targetBuffer, int64_t(position));
     have = got > 0 ? size_t(got) : 0;
   }
-  if (have == length && std::memcmp(g_sourceBuffer.data(), g_targetBuffer.data(), length) == 0) {
+  if (have == length && std::memcmp(e.sourceBuffer.data(), e.targetBuffer.data(), length) == 0) {
     AddSkippedBytes(e, length);
     return true;
   }
@@ -225,7 +222,7 @@ bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
     return true;
   }
   if (!m_unnamed && !m_marked) MarkUnfinished();
-  if (!WriteBlock(m_out, g_sourceBuffer.data(), length, int64_t(position))) return false;
+  if (!WriteBlock(m_out, e.sourceBuffer.data(), length, int64_t(position))) return false;
   m_written += length;
   AddWrittenBytes(e, length);
   // Old content given up in place is made durable before the next block is read.
@@ -236,7 +233,7 @@ bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
 // A new target has nothing to compare: the kernel copies the block, without our buffers.
 bool CopyJob::CopyNewBlock(uint64_t position, size_t length) {
   if (!m_unnamed && !m_marked) MarkUnfinished();
-  if (!platform::CopyRange(m_in.fd, m_out.fd, position - 1, length, g_sourceBuffer.data()))
+  if (!platform::CopyRange(m_in.fd, m_out.fd, position - 1, length, e.sourceBuffer.data()))
     return false;
   if (!m_reported) ReportChange();
   m_written += length;
@@ -251,7 +248,7 @@ Transfer CopyJob::CopyBlocks() {
   // change; an existing empty target is not.
   if (m_size == 0 && (!m_existed || !m_setAside.empty())) ReportChange();
   for (uint64_t position = 1; position <= m_size; position += blockLength) {
-    if (StopRequested) return Transfer::Stopped;
+    if (e.stop.Requested()) return Transfer::Stopped;
     progress.AtBlock(position);
     const size_t length = size_t(std::min<uint64_t>(blockLength, m_size - position + 1));
     if (!CompareAndWrite(position, length)) return Transfer::Failed;

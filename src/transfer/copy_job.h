@@ -17,10 +17,6 @@ namespace dorvalin::copier {
 using platform::EntryKind;
 using platform::FileStatus;
 
-// One copy in flight; the buffers are kept between files and only grow.
-extern std::vector<char> g_sourceBuffer;
-extern std::vector<char> g_targetBuffer;
-
 enum class Transfer { Done, Stopped, Failed };
 
 // A target written under its own name carries the sticky bit (meaningless on a file) until it

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/job_model.h"
+#include "core/stop_request.h"
 #include "engine/scan_test_util.h"
 #include "support/temp_tree.h"
 
@@ -155,23 +156,25 @@ TEST(FolderScan, AppendsToAGivenList) {
   EXPECT_TRUE(list.empty());
 }
 
+// Asks for a stop at the `at`-th yield (0: before the scan starts).
 class StopOnYield : public RecordingObserver {
  public:
   explicit StopOnYield(int at) : at_(at) {}
   void Yield() override {
     RecordingObserver::Yield();
-    if (yields == at_) StopRequested = true;
+    if (yields == at_) stop_.Request();
   }
+  bool Stopped() const override { return at_ == 0 || stop_.Requested(); }
 
  private:
   int at_;
+  StopRequest stop_;
 };
 
 TEST(FolderScan, StopRequestEndsTheScanEmpty) {
   const std::string root = MakeTempFolder();
   for (const char* name : {"a/1", "a/b/2", "c/3", "d/4", "5"}) WriteFile(root + name, "");
   for (int at : {1, 2, 3, 5}) {
-    StopRequested = false;
     StopOnYield observer(at);
     EntryList list = {"kept"};
     bool recurse = true;
@@ -180,12 +183,10 @@ TEST(FolderScan, StopRequestEndsTheScanEmpty) {
     EXPECT_EQ(observer.yields, at) << "no folder is scanned after the stop";
   }
   // Already set before the scan: nothing at all is read.
-  StopRequested = true;
-  RecordingObserver observer;
+  StopOnYield observer(0);
   bool recurse = true;
   EXPECT_TRUE(ScanFolder(root, "", true, nullptr, recurse, observer).empty());
   EXPECT_EQ(observer.yields, 0);
-  StopRequested = false;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "core/engine.h"
 #include "core/report_line.h"
 #include "engine/run_frame.h"
 #include "engine/sync_driver.h"
@@ -99,6 +100,25 @@ TEST(RunFrame, BatchOfThreePairsHasOneStartThreeHeadersOneSummary) {
   EXPECT_EQ(Count(log, "\nDone.  "), 1u);
   EXPECT_EQ(t.engine.state.CopiedCount, 3);
   EXPECT_EQ(t.display.CaptionText(Caption::lblCopying), "3 Files Copied");
+}
+
+// A stop ends the run it was asked in, and only that one: the next run starts clear, as does
+// one started after a stop asked between runs (Esc in an idle window, a late signal).
+TEST(RunFrame, StopEndsItsOwnRunAndTheNextStartsClear) {
+  TestEngine t;
+  const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
+  for (const char* name : {"a", "b", "c"}) WriteFile(src + name, name);
+  t.job.source = src;
+  t.job.target = dst;
+  t.host.onYield = [&] { t.engine.stop.Request(); };
+  t.Run();
+  EXPECT_TRUE(t.engine.stop.Requested());
+  EXPECT_LT(RelativeEntries(dst).size(), 3u);
+  t.host.onYield = nullptr;
+  t.Run();
+  EXPECT_FALSE(t.engine.stop.Requested());
+  EXPECT_EQ(RelativeEntries(dst), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(&t.engine.stop, &ProgramStopRequest()) << "one flag for the program";
 }
 
 TEST(RunFrame, ReadOnlyLogIsStillWrittenAndStaysReadOnly) {

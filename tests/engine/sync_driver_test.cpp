@@ -47,7 +47,7 @@ TEST_P(RefusedPair, SaysWhyAndChangesNothing) {
   const std::string message = Expand(c.message, src, dst);
   EXPECT_EQ(t.host.warnings, Lines{message});
   EXPECT_EQ(ActionLines(t), Lines{"Error: " + message});
-  EXPECT_EQ(StopRequested.load(), c.stop);
+  EXPECT_EQ(t.engine.stop.Requested(), c.stop);
   EXPECT_EQ(ListTree(src) + ListTree(dst), before);
   EXPECT_TRUE(TrashedNames().empty());
   // The header is written before the validation, so a refused pair is in the log.
@@ -103,7 +103,7 @@ TEST(SyncDriver, MissingSourceFolderIsRefusedForEveryAction) {
       t.job.target = dst;
       t.Run();
       EXPECT_EQ(t.host.warnings.back(), src + "gone/ does not exist.") << ActionName(action);
-      EXPECT_TRUE(StopRequested.load()) << ActionName(action);
+      EXPECT_TRUE(t.engine.stop.Requested()) << ActionName(action);
       EXPECT_EQ(RelativeEntries(dst), Lines{"keep.txt"}) << ActionName(action);
     }
   }

@@ -126,7 +126,7 @@ TEST(Copier, StopInTheMiddleOfASetAsideCopyRestoresTheOldTarget) {
   t.job.target = dst;
   // The first progress yield of the file comes before its first block is written.
   t.host.onYield = [&] {
-    if (t.display.CaptionText(Caption::lblCopying) == "Updating: f") StopRequested = true;
+    if (t.display.CaptionText(Caption::lblCopying) == "Updating: f") t.engine.stop.Request();
   };
   t.Run();
   EXPECT_TRUE(ReadFile(dst + "f") == old);

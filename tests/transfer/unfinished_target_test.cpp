@@ -44,7 +44,7 @@ TEST_P(UnfinishedTarget, StopAfterTheFirstBlockAndTheNextRunFinishes) {
     t.host.onYield = [&] {
       if (t.display.CaptionText(Caption::lblCopying).rfind("Updating: ", 0) == 0 ||
           t.display.CaptionText(Caption::lblCopying).rfind("Copying: ", 0) == 0)
-        StopRequested = true;
+        t.engine.stop.Request();
     };
     t.Run();
     EXPECT_TRUE(t.HasLineStarting("Copy Failed: " + dst + "f"));
