@@ -126,7 +126,7 @@ TEST(SyncDriver, TargetWithoutSeparatorThatNamesNothingIsRefusedForEveryAction) 
       t.Run();
       const std::string what = std::string(ActionName(action)) + " " + form;
       EXPECT_EQ(t.host.warnings, Lines{dst + "Photos does not exist."}) << what;
-      EXPECT_TRUE(StopRequested.load()) << what;
+      EXPECT_TRUE(t.engine.stop.Requested()) << what;
       EXPECT_EQ(ListTree(src) + ListTree(dst), before) << what;
     }
   }
