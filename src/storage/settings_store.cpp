@@ -182,10 +182,16 @@ bool SettingsStore::Update(const std::function<void(IniData&)>& change) {
   }
   IniData data = IniData::Parse(text);
   change(data);
+  std::string changed = data.Serialize();
+  if (read == ReadResult::Ok && changed == text) {
+    // Nothing to write: a replace would only wait for the disk twice.
+    m_data = std::move(data);
+    return true;
+  }
   const std::string folder = ParentOf(target);
   const std::string name = target.substr(target.rfind('/') + 1);
   RemoveStaleTemps(folder, name);
-  bool ok = ReplaceFile(target, data.Serialize(), mode);
+  bool ok = ReplaceFile(target, changed, mode);
   m_data = std::move(data);
   return ok;
 }

@@ -16,6 +16,7 @@
 #include "core/run_counters.h"
 #include "platform/fs.h"
 #include "platform/shell_ops.h"
+#include "transfer/block_compare.h"
 #include "transfer/copy_job.h"
 #include "transfer/copy_progress.h"
 #include "transfer/file_access.h"
@@ -199,23 +200,25 @@ void CopyJob::ReportChange() {
   m_reported = true;
 }
 
-// Compares one block with the target's bytes at the same offset and writes it when they differ.
-// Returns false when a read or write failed.
+// Compares one block with the target's bytes at the same offset and writes it, whole from the
+// source, when they differ. Returns false when a read or write failed.
 bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
   e.sourceBuffer.resize(length);
   if (m_targetSize == 0 && (!m_existed || !m_setAside.empty()))
     return CopyNewBlock(position, length);
+  const bool targetHasBlock = m_existed && m_targetSize >= position + length - 1;
+  if (targetHasBlock) {
+    switch (CompareBlock(m_in.fd, m_out.fd, position - 1, length)) {
+      case BlockMatch::Same:
+        AddSkippedBytes(e, length);
+        return true;
+      case BlockMatch::SourceFailed:
+        return false;
+      case BlockMatch::Differs:
+        break;
+    }
+  }
   if (ReadBlock(m_in, e.sourceBuffer, int64_t(position)) != int64_t(length)) return false;
-  size_t have = 0;
-  if (m_existed && m_targetSize >= position) {
-    e.targetBuffer.resize(std::min<uint64_t>(length, m_targetSize - position + 1));
-    int64_t got = ReadBlock(m_out, e.targetBuffer, int64_t(position));
-    have = got > 0 ? size_t(got) : 0;
-  }
-  if (have == length && std::memcmp(e.sourceBuffer.data(), e.targetBuffer.data(), length) == 0) {
-    AddSkippedBytes(e, length);
-    return true;
-  }
   if (!m_reported) ReportChange();
   if (!MayChangeDisk(e)) {  // a preview: the line just reported is the plan
     m_planned = true;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "core/job_model.h"
+#include "transfer/block_compare.h"
 #include "support/sync_fixtures.h"
 
 namespace dorvalin::testing {
@@ -22,6 +23,19 @@ std::string MiddleBlockChanged(const std::string& s) {
   t[kBlock + 12345] = char(~t[kBlock + 12345]);
   return t;
 }
+// A block is compared in pieces: a change in its first byte, at the start of its second piece or
+// in its last byte makes the whole block differ, and the blocks around it do not.
+std::string Flipped(const std::string& s, size_t at) {
+  std::string t = s;
+  t[at] = char(~t[at]);
+  return t;
+}
+std::string FirstByteChanged(const std::string& s) { return Flipped(s, 0); }
+std::string SecondPieceChanged(const std::string& s) {
+  return Flipped(s, kBlock + copier::kComparePiece);
+}
+std::string LastByteOfBlockChanged(const std::string& s) { return Flipped(s, 2 * kBlock - 1); }
+std::string LastByteChanged(const std::string& s) { return Flipped(s, s.size() - 1); }
 std::string FirstBlockOnly(const std::string& s) { return s.substr(0, kBlock); }
 std::string Longer(const std::string&) { return Content(100, 7); }
 std::string Identical(const std::string& s) { return s; }
@@ -114,6 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
                   kBlock + 1, 0, false, false},
         BlockCase{"changed_middle_block", 3 * kBlock, MiddleBlockChanged, false, false,
                   "Updated: f", kBlock, 2 * kBlock, true, false},
+        BlockCase{"changed_first_byte", 3 * kBlock, FirstByteChanged, false, false,
+                  "Updated: f", kBlock, 2 * kBlock, true, false},
+        BlockCase{"changed_second_piece_of_a_block", 3 * kBlock, SecondPieceChanged, false,
+                  false, "Updated: f", kBlock, 2 * kBlock, true, false},
+        BlockCase{"changed_last_byte_of_a_block", 3 * kBlock, LastByteOfBlockChanged, false,
+                  false, "Updated: f", kBlock, 2 * kBlock, true, false},
+        BlockCase{"changed_last_byte_of_a_short_last_block", 2 * kBlock + 7, LastByteChanged,
+                  false, false, "Updated: f", 7, 2 * kBlock, true, false},
         BlockCase{"shorter_target_grows_in_place", kBlock + 10, FirstBlockOnly, false, false,
                   "Updated: f", 10, kBlock, true, false},
         BlockCase{"longer_target_set_aside", 10, Longer, false, false, "Updated: f", 10, 0,

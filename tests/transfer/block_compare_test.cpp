@@ -1,0 +1,74 @@
+// The copier's comparison of one block, mapped and by reading: the first difference is found
+// wherever it is in the block, a target that ends early differs, a source that ends early fails.
+
+#include "transfer/block_compare.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/sync_fixtures.h"
+#include "support/temp_tree.h"
+
+namespace dorvalin::testing {
+namespace {
+
+using copier::BlockMatch;
+using copier::kComparePiece;
+
+struct CompareCase {
+  const char* what;
+  size_t sourceSize, targetSize;
+  long flip;  // the target byte changed, -1 for none
+  uint64_t offset;
+  size_t length;
+  BlockMatch expected;
+};
+
+void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.what; }
+
+class BlockComparison : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(BlockComparison, FindsTheFirstDifference) {
+  const CompareCase& c = GetParam();
+  const std::string folder = MakeTempFolder("cmp");
+  std::string target = Content(c.targetSize, 3);
+  const std::string source = Content(c.sourceSize, 3);
+  if (c.flip >= 0) target[size_t(c.flip)] = char(~target[size_t(c.flip)]);
+  WriteFile(folder + "s", source);
+  WriteFile(folder + "t", target);
+  const int s = open((folder + "s").c_str(), O_RDONLY), t = open((folder + "t").c_str(), O_RDWR);
+  ASSERT_GE(s, 0);
+  ASSERT_GE(t, 0);
+  EXPECT_EQ(copier::CompareBlock(s, t, c.offset, c.length), c.expected);
+  EXPECT_EQ(copier::CompareBlockByReading(s, t, c.offset, c.length), c.expected);
+  close(s);
+  close(t);
+}
+
+constexpr size_t kTwo = 2 * kBlock;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlockComparison,
+    ::testing::Values(
+        CompareCase{"identical_block", kTwo, kTwo, -1, kBlock, kBlock, BlockMatch::Same},
+        CompareCase{"first_byte", kTwo, kTwo, long(kBlock), kBlock, kBlock, BlockMatch::Differs},
+        CompareCase{"second_piece", kTwo, kTwo, long(kBlock + kComparePiece), kBlock, kBlock,
+                    BlockMatch::Differs},
+        CompareCase{"last_byte", kTwo, kTwo, long(kTwo - 1), kBlock, kBlock,
+                    BlockMatch::Differs},
+        CompareCase{"change_in_another_block", kTwo, kTwo, 5, kBlock, kBlock, BlockMatch::Same},
+        CompareCase{"short_last_block", kBlock + 10, kBlock + 10, -1, kBlock, 10,
+                    BlockMatch::Same},
+        CompareCase{"unaligned_offset", 3 * kComparePiece, 3 * kComparePiece,
+                    long(2 * kComparePiece + 1), 4097, 2 * kComparePiece, BlockMatch::Differs},
+        CompareCase{"target_ends_early", kTwo, kBlock + kComparePiece + 3, -1, kBlock, kBlock,
+                    BlockMatch::Differs},
+        CompareCase{"target_ends_a_page_in", kTwo, kBlock + 4096, -1, kBlock, kBlock,
+                    BlockMatch::Differs},
+        CompareCase{"source_ends_early", kBlock + 4096, kTwo, -1, kBlock, kBlock,
+                    BlockMatch::SourceFailed}),
+    [](const ::testing::TestParamInfo<CompareCase>& info) { return info.param.what; });
+
+}  // namespace
+}  // namespace dorvalin::testing
