@@ -191,6 +191,24 @@ TEST(SettingsStore, MissingFolderIsCreatedOnWriteOnly) {
   EXPECT_EQ(st.st_mode & 07777, 0640u);  // a rewrite keeps the file's permissions
 }
 
+TEST(SettingsStore, AnUpdateThatChangesNothingLeavesTheFileAlone) {
+  const std::string path = testing::MakeTempFolder("cfg") + "Dorvalin.conf";
+  SettingsStore first(path), second(path);
+  ASSERT_TRUE(first.Set("MRU", "Source1", "/a/"));
+  ASSERT_TRUE(second.Set("MRU", "Target1", "/b/"));  // another writer, after `first` read
+  struct stat before, after;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  ASSERT_TRUE(first.Set("MRU", "Source1", "/a/"));
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // not replaced
+  EXPECT_EQ(first.Get("MRU", "Target1"), "/b/");  // yet read afresh
+  ASSERT_TRUE(first.Set("MRU", "Source1", "/c/"));
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino);
+  EXPECT_EQ(Loaded(path).Get("MRU", "Source1"), "/c/");
+  EXPECT_EQ(Loaded(path).Get("MRU", "Target1"), "/b/");
+}
+
 TEST(SettingsStore, NeverReplacesWhatItCannotRead) {
   // A FIFO or a folder where the file should be: the write must fail without hanging and
   // without putting a file in its place.
