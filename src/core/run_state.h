@@ -13,6 +13,10 @@ struct RunState {
   bool PreviewMode = false;
   bool CompareAll = false;
   bool ExtendedMode = true;
+  // Times compared with the tolerance of FAT and exFAT disks (ChooseTimeRule), and the roots
+  // that choice was made for.
+  bool FatTimes = false;
+  std::string TimeRuleRoots;
 
   // Report verbs: the preview's "Copy: " or the run's "Copied: " and so on.
   std::string COPYLABEL = "Copied: ";

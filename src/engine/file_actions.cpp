@@ -4,6 +4,7 @@
 #include "core/path_helpers.h"
 #include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
+#include "core/time_rule.h"
 #include "engine/run_frame.h"
 #include "transfer/shell_file_operations.h"
 #include "platform/fs.h"
@@ -183,12 +184,13 @@ CompareOutcome CompareFiles(Engine& e, const std::string& source, const std::str
   const FileStatus s = platform::StatEntry(source);
   const FileStatus t = platform::StatEntry(target);
   if (!s.Exists() || !t.Exists()) return CompareOutcome::ReplaceTarget;
-  if (s.size == t.size && s.mtimeSec == t.mtimeSec) {
+  if (s.size == t.size && SameModTime(s.mtimeSec, t.mtimeSec, e.state.FatTimes)) {
     AddSkippedBytes(e, s.size);
     return CompareOutcome::SameFile;
   }
   if (e.job.NoDateCompare()) return CompareOutcome::KeepTarget;
-  if (e.job.UpdateByDate() && t.mtimeSec > s.mtimeSec) return CompareOutcome::KeepTarget;
+  if (e.job.UpdateByDate() && TargetIsNewer(t.mtimeSec, s.mtimeSec, e.state.FatTimes))
+    return CompareOutcome::KeepTarget;
   return CompareOutcome::ReplaceTarget;
 }
 

@@ -38,6 +38,7 @@ void ResetCounters(Engine& engine) {
   s.SkippedBytes = s.WrittenBytes = 0;
   s.DeletedCount = s.CopiedCount = s.SkippedCount = 0;
   s.FailureCount = 0;
+  s.TimeRuleRoots.clear();  // a disk may have been mounted since the last run
   s.UnflushedTargets.clear();
   s.LastUnflushed.clear();
   engine.progress.SetVisible(Caption::lblDeleted, false);

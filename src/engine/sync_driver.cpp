@@ -8,6 +8,7 @@
 #include "core/path_helpers.h"
 #include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
+#include "core/time_rule.h"
 #include "engine/run_frame.h"
 #include "engine/second_pass.h"
 #include "engine/sync_progress.h"
@@ -37,6 +38,7 @@ bool Validate(Engine& e, const NormalizedPair& pair) {
 void RunSingleFile(Engine& e, const NormalizedPair& pair) {
   e.state.SourceFolder = pair.sourceFolder;
   e.state.TargetFolder = pair.targetFolder;
+  ChooseTimeRule(e.state, e.job.Action());
   DoAction(e, pair.source, pair.fileTarget, false, kCurrentAction);
   e.progress.SetCaption(Caption::lblTotalFiles, "1 File");
 }
@@ -62,6 +64,7 @@ void MainPass(Engine& e, const std::string& source, const std::string& target,
               const EntryList& list) {
   e.state.SourceFolder = source;
   e.state.TargetFolder = target;
+  ChooseTimeRule(e.state, e.job.Action());
   const bool deleting = e.job.Action() == kDelete;
   const int64_t files = deleting ? FileCount(list) : 0;
   if (deleting && !DeletionsAllowed(e, files, files, source)) return;

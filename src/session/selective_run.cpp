@@ -8,6 +8,7 @@
 #include "engine/pair_validation.h"
 #include "core/path_helpers.h"
 #include "core/report_vocabulary.h"
+#include "core/time_rule.h"
 #include "engine/run_frame.h"
 #include "session/editor_model.h"
 #include "session/entry_list_model.h"
@@ -152,6 +153,7 @@ void SelectiveRun::CarryOutPending(int i) {
   // every folder below them.
   state.SourceFolder = m_sourceRoot.empty() ? GetParentPath(source) : m_sourceRoot;
   state.TargetFolder = m_targetRoot.empty() ? GetParentPath(target) : m_targetRoot;
+  ChooseTimeRule(state, m_engine.job.Action());
   DoAction(m_engine, source, target, absolute, kCurrentAction);
   m_pending = false;
   m_pendingFile.clear();

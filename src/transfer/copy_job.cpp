@@ -13,6 +13,7 @@
 #include "core/path_helpers.h"
 #include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
+#include "core/time_rule.h"
 #include "core/run_counters.h"
 #include "platform/fs.h"
 #include "platform/shell_ops.h"
@@ -43,8 +44,10 @@ bool CopyJob::PreChecksSkip() {
   if (e.state.CompareAll || GetFileName(m_source) != GetFileName(m_target)) return false;
   if ((m_tgt.mode & kUnfinished) && !(m_src.mode & kUnfinished)) return false;
   bool skip = e.job.NoDateCompare() ||
-              (e.job.UpdateByDate() && m_tgt.mtimeSec > m_src.mtimeSec) ||
-              (m_tgt.mtimeSec == m_src.mtimeSec && m_targetSize == m_size);
+              (e.job.UpdateByDate() &&
+               TargetIsNewer(m_tgt.mtimeSec, m_src.mtimeSec, e.state.FatTimes)) ||
+              (SameModTime(m_tgt.mtimeSec, m_src.mtimeSec, e.state.FatTimes) &&
+               m_targetSize == m_size);
   if (skip) AddSkippedBytes(e, m_size);
   return skip;
 }
