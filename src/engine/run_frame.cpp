@@ -106,6 +106,16 @@ void FinishSyncFiles(Engine& engine) {
   engine.host.FocusSource();
 }
 
+RunFrame::RunFrame(Engine& engine, bool preview) : m_engine(engine) {
+  engine.state.PreviewMode = preview;
+  InitSyncFiles(engine);
+}
+
+RunFrame::~RunFrame() {
+  FinishSyncFiles(m_engine);
+  m_engine.state.PreviewMode = false;
+}
+
 std::string SummaryCaption(int32_t copied, int32_t deleted, bool* grey) {
   *grey = false;
   std::string copiedText = std::to_string(copied) + GetFileWord(copied) + " Copied";

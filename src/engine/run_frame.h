@@ -1,6 +1,7 @@
 #pragma once
 // The frame of every run, preview or real, single pair or batch: InitSyncFiles before the first
-// pair, FinishSyncFiles after the last; and the counters with their captions.
+// pair, FinishSyncFiles after the last, held by one RunFrame; and the counters with their
+// captions.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +18,20 @@ void InitSyncFiles(Engine& engine);
 // Ends a run: makes new files durable, writes the summary line, unlocks the controls, shows the
 // summary caption, and after a preview shows the preview list.
 void FinishSyncFiles(Engine& engine);
+
+// One run as a scope, the only way a run is framed (the window and the command line, the pair
+// list, the selective run): sets preview or run mode and calls InitSyncFiles on construction;
+// calls FinishSyncFiles and leaves preview mode on destruction.
+class RunFrame {
+ public:
+  RunFrame(Engine& engine, bool preview);
+  ~RunFrame();
+  RunFrame(const RunFrame&) = delete;
+  RunFrame& operator=(const RunFrame&) = delete;
+
+ private:
+  Engine& m_engine;
+};
 
 // The caption that sums up a run ("5 Files Copied, 2 Files Removed"), and whether it is grey.
 std::string SummaryCaption(int32_t copied, int32_t deleted, bool* grey);

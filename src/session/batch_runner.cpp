@@ -24,9 +24,8 @@ int SelectedCount(EditorModel& model) {
 }  // namespace
 
 void RunSelectedPairs(Engine& engine, EditorModel& model, bool preview, bool allPairs) {
-  engine.state.PreviewMode = preview;
   LoadRunSettings(engine, model.Store());
-  InitSyncFiles(engine);
+  const RunFrame frame(engine, preview);
   const int pairs = int(model.Pairs().size());
   const int total = allPairs ? pairs : SelectedCount(model);
   int processed = 0;
@@ -42,17 +41,12 @@ void RunSelectedPairs(Engine& engine, EditorModel& model, bool preview, bool all
     }
     if (engine.stop.Requested()) break;
   }
-  FinishSyncFiles(engine);
-  engine.state.PreviewMode = false;
 }
 
 void RunCurrentPair(Engine& engine, EditorModel& model, bool preview) {
-  engine.state.PreviewMode = preview;
   LoadRunSettings(engine, model.Store());
-  InitSyncFiles(engine);
+  const RunFrame frame(engine, preview);
   DoSyncFiles(engine);
-  FinishSyncFiles(engine);
-  engine.state.PreviewMode = false;
 }
 
 }  // namespace dorvalin

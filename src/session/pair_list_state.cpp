@@ -78,9 +78,8 @@ void PairListState::LoadPairIntoModel(int i) {
 
 void PairListState::RunTickedPairs(Engine& engine, bool preview,
                                    const std::function<void()>& hide) {
-  engine.state.PreviewMode = preview;
   LoadRunSettings(engine, m_model.Store());
-  InitSyncFiles(engine);
+  const RunFrame frame(engine, preview);
   if (hide) hide();
   const int count = m_entries.Count();
   int done = 0;
@@ -93,8 +92,6 @@ void PairListState::RunTickedPairs(Engine& engine, bool preview,
                          std::to_string(m_entries.TickCount()));
     DoSyncFiles(engine);
   }
-  FinishSyncFiles(engine);
-  engine.state.PreviewMode = false;
 }
 
 void PairListState::WriteBack() {

@@ -185,11 +185,9 @@ void SelectiveRun::Walk() {
 
 void RunTickedActions(Engine& engine, EditorModel& model, const EntryListModel& entries,
                       const std::function<void()>& hide) {
-  engine.state.PreviewMode = false;
-  InitSyncFiles(engine);
+  const RunFrame frame(engine, /*preview=*/false);
   if (hide) hide();
   SelectiveRun(engine, model, entries).Walk();
-  FinishSyncFiles(engine);
 }
 
 }  // namespace dorvalin

@@ -85,15 +85,16 @@ TEST(RunFrame, PreviewThatFindsNothingStillFramesTheLogAndShowsTheList) {
 
 TEST(RunFrame, BatchOfThreePairsHasOneStartThreeHeadersOneSummary) {
   TestEngine t;
-  InitSyncFiles(t.engine);
-  for (int i = 0; i < 3; ++i) {
-    std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
-    WriteFile(src + "a.txt", "abc");
-    t.job.source = src;
-    t.job.target = dst;
-    DoSyncFiles(t.engine);
+  {
+    const RunFrame frame(t.engine, /*preview=*/false);
+    for (int i = 0; i < 3; ++i) {
+      std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
+      WriteFile(src + "a.txt", "abc");
+      t.job.source = src;
+      t.job.target = dst;
+      DoSyncFiles(t.engine);
+    }
   }
-  FinishSyncFiles(t.engine);
   const std::string log = t.Log();
   EXPECT_EQ(Count(log, " - Started at "), 1u);
   EXPECT_EQ(Count(log, "\nAction: Publish"), 3u);

@@ -15,11 +15,8 @@ TestEngine::TestEngine() {
 std::string TestEngine::Log() const { return ReadFile(engine.log.Path()); }
 
 void TestEngine::Run(bool preview) {
-  engine.state.PreviewMode = preview;
-  InitSyncFiles(engine);
+  const RunFrame frame(engine, preview);
   DoSyncFiles(engine);
-  FinishSyncFiles(engine);
-  engine.state.PreviewMode = false;
 }
 
 std::vector<std::string> TestEngine::ReportTexts() const {
