@@ -12,6 +12,7 @@
 #include "core/run_settings.h"
 #include "core/run_state.h"
 #include "core/stop_request.h"
+#include "platform/below.h"
 #include "platform/folder_cursor.h"
 #include "core/action_log.h"
 
@@ -30,6 +31,9 @@ struct Engine {
   RunSettings settings;
   ActionLog log;
   LinkGuard linkGuard;
+  // The roots of the pair in hand, resolved once and held: everything below them is reached
+  // from there without following a link.
+  platform::HeldRoots roots;
   // The copier's lstat of source and target entries, relative to their folder.
   platform::FolderCursor sourceFolder, targetFolder;
   // The copier's block buffers, kept from file to file; they only grow.

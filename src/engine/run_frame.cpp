@@ -88,6 +88,7 @@ void InitSyncFiles(Engine& engine) {
 
 void FinishSyncFiles(Engine& engine) {
   MakeWritesDurable(engine);
+  engine.roots.Release();
   engine.host.StopElapsedTimer();
   engine.host.SetRunCaption("Run >");
   engine.progress.SetCaption(Caption::lblStatus, "");

@@ -1,5 +1,7 @@
 #include "engine/second_pass.h"
 
+#include <errno.h>
+
 #include "engine/case_twins.h"
 #include "engine/deletion_guard.h"
 #include "core/engine.h"
@@ -62,11 +64,15 @@ void SyncFolder(Engine& e, const std::string& counterpart) {
 
 // Only "no such file or folder" means that the source lacks an entry: a counterpart whose
 // status cannot be had (its folder can be read but not searched) is left alone, and so is a
-// target entry that a source entry spelt in another letter case writes to.
+// target entry that a source entry spelt in another letter case writes to. A counterpart below
+// a link of the source's is never looked at through the link: Sync's copy back fails with its
+// line, Refresh leaves the entry (the main pass has failed the link's copy).
 void VisitEntry(Engine& e, CaseTwins& twins, const std::string& entry,
                 const std::string& counterpart, int action) {
   if (!EndsWithSep(entry)) {
-    if (platform::StatEntry(counterpart).kind != platform::EntryKind::Missing) return;
+    const platform::FileStatus there = platform::StatEntry(counterpart);
+    const bool belowLink = there.kind == platform::EntryKind::Error && there.error == ELOOP;
+    if (there.kind != platform::EntryKind::Missing && !(belowLink && action == kSync)) return;
     if (twins.IsTwin(entry, counterpart)) return;
     if (action == kSync) {
       // A set-aside copy left by an interrupted run stays in the target.

@@ -100,6 +100,7 @@ void DoSyncFiles(Engine& e) {
   e.linkGuard.Forget();
   e.state.LastTargetFolder.clear();
   if (!Validate(e, pair)) return;
+  e.roots.Hold({GetParentPath(pair.source), pair.target, pair.sourceFolder, pair.targetFolder});
   if (pair.singleFile) {
     RunSingleFile(e, pair);
     e.progress.SetBarWidth(Bar::shpTotal, kBarScale);

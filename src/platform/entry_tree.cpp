@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/below.h"
 #include "platform/fs_paths.h"
+#include "platform/links.h"
 
 namespace dorvalin::platform::detail {
 
@@ -51,16 +53,7 @@ bool AddEntry(const std::string& root, const std::string& rel, std::vector<TreeE
 }  // namespace
 
 bool ReadLinkTarget(const std::string& path, std::string& target) {
-  std::string buffer(256, '\0');
-  for (;;) {
-    const ssize_t n = readlink(path.c_str(), buffer.data(), buffer.size());
-    if (n < 0) return false;
-    if (size_t(n) < buffer.size()) {
-      target.assign(buffer.data(), size_t(n));
-      return true;
-    }
-    buffer.resize(buffer.size() * 2);
-  }
+  return ReadLinkText(path, target);
 }
 
 bool ListEntryTree(const std::string& root, std::vector<TreeEntry>& tree) {
@@ -102,15 +95,15 @@ bool CopyMatches(const std::string& from, const std::string& copy,
 void RemoveOwnTree(const std::string& path) {
   const FileStatus status = StatEntry(path);
   if (status.kind != EntryKind::Folder) {
-    if (status.Exists()) unlink(path.c_str());
+    if (status.Exists()) (void)RemoveOwnFile(path);
     return;
   }
-  chmod(path.c_str(), 0700);  // our own copy may already carry a read-only source's bits
+  (void)SetPermissions(path, 0700);  // our own copy may already carry a read-only source's bits
   std::vector<DirEntry> names;
   int error = 0;
   ListFolder(path, names, error);
   for (const DirEntry& name : names) RemoveOwnTree(Join(path, name.name));
-  rmdir(path.c_str());
+  (void)RemoveOwnFolder(path);
 }
 
 bool RemoveMovedSource(const std::string& from, const std::vector<TreeEntry>& tree) {
@@ -119,19 +112,21 @@ bool RemoveMovedSource(const std::string& from, const std::vector<TreeEntry>& tr
     const std::string path = Join(from, it->rel);
     const FileStatus now = StatEntry(path);
     if (it->status.kind == EntryKind::Folder) {
-      all = (now.kind == EntryKind::Folder && rmdir(path.c_str()) == 0) && all;
+      all = (now.kind == EntryKind::Folder && RemoveOwnFolder(path)) && all;
       continue;
     }
     const bool unchanged = now.kind == it->status.kind && now.inode == it->status.inode &&
                            now.size == it->status.size &&
                            SameTime(now.mtime, it->status.mtime);
-    all = (unchanged && unlink(path.c_str()) == 0) && all;
+    all = (unchanged && RemoveOwnFile(path)) && all;
   }
   return all;
 }
 
 bool SyncFolder(const std::string& folder) {
-  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int error = 0;
+  const HeldFolder held = OpenFolder(folder, error);
+  const int fd = held ? ReopenFolder(held) : -1;
   if (fd < 0) return false;
   const bool ok = fsync(fd) == 0;
   close(fd);

@@ -1,6 +1,6 @@
 #pragma once
-// lstat of the entries of one folder after another, relative to an O_PATH handle of their folder:
-// one walk of the folder's path per folder instead of one per entry.
+// lstat of the entries of one folder after another. Their folder is reached once and kept open
+// by the held roots (below.h), so this is StatEntry now; kept for the callers that hold one.
 
 #include <string>
 
@@ -13,15 +13,11 @@ class FolderCursor {
   FolderCursor() = default;
   FolderCursor(const FolderCursor&) = delete;
   FolderCursor& operator=(const FolderCursor&) = delete;
-  ~FolderCursor() { Forget(); }
+  ~FolderCursor() = default;
   // Tells what StatEntry(path) tells. The handle of the path's folder is kept for the next call.
   FileStatus Stat(const std::string& path);
   // Drops the handle: at the start of a run, so that a folder replaced since is looked at afresh.
   void Forget();
-
- private:
-  int m_fd = -1;
-  std::string m_folder;
 };
 
 }  // namespace dorvalin::platform

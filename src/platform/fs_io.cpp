@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/below.h"
 #include "platform/fs.h"
 
 namespace dorvalin::platform {
@@ -43,35 +44,54 @@ OpenResult KeepRegular(int fd) {
 
 // Refuses, without opening it, an entry that lstat already shows is not a regular file: opening
 // a device can have effects of its own. The check after opening closes the race.
-bool NotRegularAlready(const std::string& path, int& error) {
+bool NotRegularAlready(const EntryPlace& place, int& error) {
   struct stat st;
-  if (lstat(path.c_str(), &st) != 0) return false;
+  if (fstatat(place.dirfd(), place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (S_ISREG(st.st_mode)) return false;
   error = S_ISDIR(st.st_mode) ? EISDIR : S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
   return true;
 }
 
-OpenResult OpenChecked(const std::string& path, int flags, unsigned mode) {
+OpenResult Refused(int error) {
+  OpenResult result;
+  result.error = error;
+  return result;
+}
+
+OpenResult OpenAt(const EntryPlace& place, int flags, unsigned mode, bool lookFirst) {
+  if (!place.ok()) return Refused(place.error);
   OpenResult refused;
-  if (NotRegularAlready(path, refused.error)) return refused;
-  return KeepRegular(open(path.c_str(), flags | kOpenFlags, mode));
+  if (lookFirst && NotRegularAlready(place, refused.error)) return refused;
+  return KeepRegular(openat(place.dirfd(), place.name.c_str(), flags | kOpenFlags, mode));
 }
 
 }  // namespace
 
-OpenResult OpenFileForRead(const std::string& path) { return OpenChecked(path, O_RDONLY, 0); }
+OpenResult OpenForReadAt(const EntryPlace& place) { return OpenAt(place, O_RDONLY, 0, true); }
+
+OpenResult OpenKnownForReadAt(const EntryPlace& place) {
+  return OpenAt(place, O_RDONLY, 0, false);
+}
+
+OpenResult OpenForWriteAt(const EntryPlace& place) {
+  // With O_NOFOLLOW, O_CREAT does not create the file a dangling link points to.
+  return OpenAt(place, O_RDWR | O_CREAT, 0600, true);
+}
+
+OpenResult CreateNewAt(const EntryPlace& place, unsigned mode) {
+  return OpenAt(place, O_RDWR | O_CREAT | O_EXCL, mode & 07777, false);
+}
+
+OpenResult OpenFileForRead(const std::string& path) { return OpenForReadAt(PlaceOf(path)); }
 
 OpenResult OpenKnownFileForRead(const std::string& path) {
-  return KeepRegular(open(path.c_str(), O_RDONLY | kOpenFlags));
+  return OpenKnownForReadAt(PlaceOf(path));
 }
 
-OpenResult OpenFileForWrite(const std::string& path) {
-  // With O_NOFOLLOW, O_CREAT does not create the file a dangling link points to.
-  return OpenChecked(path, O_RDWR | O_CREAT, 0600);
-}
+OpenResult OpenFileForWrite(const std::string& path) { return OpenForWriteAt(PlaceOf(path)); }
 
 OpenResult CreateNewFile(const std::string& path, unsigned mode) {
-  return KeepRegular(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, mode & 07777));
+  return CreateNewAt(PlaceOf(path), mode);
 }
 
 void CloseFd(int fd) {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/below.h"
 #include "platform/fs.h"
 #include "platform/fs_paths.h"
 
@@ -42,24 +43,19 @@ FileStatus FromError(int error) {
   return status;
 }
 
-FileStatus Examine(const std::string& path, bool follow) {
-  if (path.empty()) return FromError(ENOENT);
-  const std::string entry = detail::EntryPath(path);
+}  // namespace
+
+FileStatus StatAt(const EntryPlace& place, bool follow) {
+  if (!place.ok()) return FromError(place.error);
+  if (place.name.empty()) return FromError(ENOENT);
   struct stat st;
-  const int rc = follow ? stat(entry.c_str(), &st) : lstat(entry.c_str(), &st);
+  const int rc = fstatat(place.dirfd(), place.name.c_str(), &st, follow ? 0 : AT_SYMLINK_NOFOLLOW);
   return rc == 0 ? FromStat(st) : FromError(errno);
 }
 
-bool IsFolderFollowing(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+FileStatus StatEntry(const std::string& path) { return StatAt(PlaceOf(path), false); }
 
-}  // namespace
-
-FileStatus StatEntry(const std::string& path) { return Examine(path, false); }
-
-FileStatus StatFollow(const std::string& path) { return Examine(path, true); }
+FileStatus StatFollow(const std::string& path) { return StatAt(PlaceOf(path), true); }
 
 FileStatus StatOpen(int fd) {
   struct stat st;
@@ -69,48 +65,86 @@ FileStatus StatOpen(int fd) {
 FileStatus StatFromStat(const struct stat& st) { return FromStat(st); }
 FileStatus StatFromError(int error) { return FromError(error); }
 
+namespace {
+
+bool IsFolderFollowing(const std::string& path) {
+  return StatFollow(path).kind == EntryKind::Folder;
+}
+
+}  // namespace
+
 bool MakeSureDirectoryPathExists(const std::string& path) {
   const size_t last = path.rfind(kSep);
   if (last == std::string::npos) return true;  // a bare name lives in the current folder
   const std::string folder = path.substr(0, last);
   if (folder.empty() || IsFolderFollowing(folder)) return true;
-  // mkdir -p: every part in turn; an existing part (or a link to a folder) is passed through.
+  // mkdir -p: every part in turn; an existing part (or, above a held root, a link to a folder)
+  // is passed through. Below a held root each part is made in its parent reached without links.
   for (size_t i = 1; i <= folder.size(); ++i) {
     if (i < folder.size() && folder[i] != kSep) continue;
     if (folder[i - 1] == kSep) continue;  // doubled separator
-    const std::string part = folder.substr(0, i);
-    mkdir(part.c_str(), 0777);  // the last look below decides
+    (void)MakeFolder(folder.substr(0, i), 0777);  // the last look below decides
   }
   return IsFolderFollowing(folder);
 }
 
-bool SetTimes(const std::string& path, const timespec& mtime, const timespec& atime) {
-  const timespec times[2] = {atime, mtime};
-  const std::string entry = detail::EntryPath(path);
-  return utimensat(AT_FDCWD, entry.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+bool MakeFolderAt(const EntryPlace& place, unsigned mode) {
+  if (!place.ok()) {
+    errno = place.error;
+    return false;
+  }
+  return mkdirat(place.dirfd(), place.name.c_str(), mode) == 0;
 }
 
-bool SetPermissions(const std::string& path, unsigned mode) {
-  const std::string entry = detail::EntryPath(path);
-  if (fchmodat(AT_FDCWD, entry.c_str(), mode & 07777, AT_SYMLINK_NOFOLLOW) == 0) return true;
+bool MakeFolder(const std::string& path, unsigned mode) {
+  return MakeFolderAt(PlaceOf(path), mode);
+}
+
+bool SetTimesAt(const EntryPlace& place, const timespec& mtime, const timespec& atime) {
+  if (!place.ok()) {
+    errno = place.error;
+    return false;
+  }
+  const timespec times[2] = {atime, mtime};
+  return utimensat(place.dirfd(), place.name.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool SetTimes(const std::string& path, const timespec& mtime, const timespec& atime) {
+  return SetTimesAt(PlaceOf(path), mtime, atime);
+}
+
+bool SetPermissionsAt(const EntryPlace& place, unsigned mode) {
+  if (!place.ok()) {
+    errno = place.error;
+    return false;
+  }
+  const int dirfd = place.dirfd();
+  const char* name = place.name.c_str();
+  if (fchmodat(dirfd, name, mode & 07777, AT_SYMLINK_NOFOLLOW) == 0) return true;
   if (errno != EOPNOTSUPP && errno != ENOTSUP) return false;
   // The C library refuses links here, and also any entry when /proc is not mounted.
   struct stat st;
-  if (lstat(entry.c_str(), &st) != 0) return false;
+  if (fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
   if (S_ISLNK(st.st_mode)) return true;  // links have no bits of their own
-  const int fd = open(entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = openat(dirfd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;
   const bool ok = fchmod(fd, mode & 07777) == 0;
   close(fd);
   return ok;
 }
 
-bool ListFolder(const std::string& folder, std::vector<DirEntry>& entries, int& error) {
+bool SetPermissions(const std::string& path, unsigned mode) {
+  return SetPermissionsAt(PlaceOf(path), mode);
+}
+
+bool ListFolderIn(const HeldFolder& folder, std::vector<DirEntry>& entries, int& error) {
   entries.clear();
   error = 0;
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  const int fd = ReopenFolder(folder);
+  DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
   if (!dir) {
-    error = errno;
+    error = folder ? errno : EBADF;
+    if (fd >= 0) close(fd);
     return false;
   }
   const int dirFd = dirfd(dir);
@@ -148,10 +182,16 @@ bool ListFolder(const std::string& folder, std::vector<DirEntry>& entries, int& 
   return error == 0;
 }
 
+bool ListFolder(const std::string& folder, std::vector<DirEntry>& entries, int& error) {
+  const HeldFolder held = OpenFolder(folder.empty() ? "." : folder, error);
+  if (held) return ListFolderIn(held, entries, error);
+  entries.clear();
+  return false;
+}
+
 uint64_t DeviceOf(const std::string& path) {
-  struct stat st;
-  if (path.empty() || stat(path.c_str(), &st) != 0) return 0;
-  return st.st_dev;
+  const FileStatus status = StatFollow(path);
+  return status.Exists() ? status.device : 0;
 }
 
 }  // namespace dorvalin::platform

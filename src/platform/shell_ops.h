@@ -7,8 +7,9 @@
 
 namespace dorvalin::platform {
 
-// Moves a file, folder (whole) or link to the freedesktop.org trash: the home trash, or the
-// volume's .Trash-$UID, with a .trashinfo whose Path is percent-encoded (GIO's g_file_trash).
+// Moves a file, folder (whole) or link to the freedesktop.org trash: the home trash for entries
+// on its file system, else the volume's .Trash/$UID or .Trash-$UID, with a .trashinfo whose Path
+// is percent-encoded. Below a held root the entry is renamed from its folder's handle (below.h).
 bool MoveToTrash(const std::string& path);
 
 // Copies a file, link (as a link) or folder with everything in it, with its permission bits and

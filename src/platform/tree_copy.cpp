@@ -9,7 +9,9 @@
 
 #include <algorithm>
 
+#include "platform/below.h"
 #include "platform/entry_tree.h"
+#include "platform/links.h"
 #include "platform/fs_paths.h"
 
 namespace dorvalin::platform::detail {
@@ -63,10 +65,10 @@ bool CopyOne(const std::string& from, const TreeEntry& entry, const std::string&
              std::vector<char>& scratch, bool flush) {
   switch (entry.status.kind) {
     case EntryKind::Folder:
-      return mkdir(to.c_str(), 0700) == 0;  // its own bits once its content is in
+      return MakeFolder(to, 0700);  // its own bits once its content is in
     case EntryKind::Link:
-      if (symlink(entry.linkTarget.c_str(), to.c_str()) != 0) return false;
-      SetTimes(to, entry.status.mtime, entry.status.atime);  // not every file system can
+      if (!MakeLink(entry.linkTarget, to)) return false;
+      (void)SetTimes(to, entry.status.mtime, entry.status.atime);  // not every file system can
       return true;
     case EntryKind::File: {
       const OpenResult out = CreateNewFile(to, 0600);
@@ -77,7 +79,7 @@ bool CopyOne(const std::string& from, const TreeEntry& entry, const std::string&
       const bool ok = CopyFileData(from, out.fd, scratch, flush);
       const int error = errno;
       CloseFd(out.fd);
-      if (!ok) unlink(to.c_str());
+      if (!ok) (void)RemoveOwnFile(to);
       errno = error;
       return ok;
     }

@@ -86,6 +86,7 @@ void SelectiveRun::FindRoots() {
   }
   m_engine.state.SourceFolder = m_sourceRoot;
   m_engine.state.TargetFolder = m_targetRoot;
+  m_engine.roots.Hold({m_sourceRoot, m_targetRoot});
 }
 
 // Selects the stored pair of the header, whose options then apply; the header's own action
