@@ -17,8 +17,12 @@ info="$(dpkg -I "$deb")" || say "dpkg -I failed"
 grep -q '^ Package: dorvalin$' <<<"$info" || say "package name: $info"
 # The names of the packages the .deb depends on, one a line.
 depends="$(sed -n 's/^ Depends: //p' <<<"$info" | tr ',|' '\n\n' | awk '{print $1}')"
-# The libraries the program links, each from the package that holds it.
+# The libraries the program itself links (its NEEDED entries; the libraries they pull in are
+# their packages' dependencies), each from the package that holds it.
+needed="$(readelf -d "$build_dir/dorvalin" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
+[ -n "$needed" ] || say "readelf found no library the program links"
 while read -r lib path; do
+  grep -qxF "$lib" <<<"$needed" || continue
   owner="$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -1 | cut -d: -f1)"
   [ -n "$owner" ] || owner="$(dpkg -S "$path" 2>/dev/null | head -1 | cut -d: -f1)"
   [ -n "$owner" ] || { say "no package holds $path"; continue; }

@@ -1,4 +1,4 @@
-// Names of up to 255 bytes leave GIO no room for the ".trashinfo" it names after them; such an
+// Names of up to 255 bytes leave no room for the ".trashinfo" named after them; such an
 // entry goes into the same trash under a shorter name, with a .trashinfo that names it whole.
 
 #include <gtest/gtest.h>

@@ -43,7 +43,7 @@ std::string InfoPathOf(const std::string& trashedName) {
   return "";
 }
 
-// GLib reads the trash's place once per process; all cases of a process share one trash.
+// The shared test main gives the process its own trash; all cases of a process share it.
 TEST(MoveToTrash, PutsFilesFoldersAndLinksInTheHomeTrashWithTheirPaths) {
   const std::string root = MakeTempFolder("trash");
   const std::string fileName = "my file \xC3\xA9\xFF";  // a blank, UTF-8, and not UTF-8
