@@ -61,8 +61,9 @@ std::string HelpText(const std::string& program) {
   return program + " [Source] [parameters]\nDorvalin - Command Line Parameters\n\n" +
          SwitchList() +
          "\nUsage: " + program + " [SOURCE [TARGET [EXCLUDE]]] [SWITCHES]\n"
-         "SOURCE is a folder, a folder with a file pattern, a file, or a stored pair's number or\n"
-         "description; TARGET must exist; EXCLUDE is a list of patterns separated by \";\".\n"
+         "SOURCE is a folder, a folder with a file pattern, a file, or (without TARGET) a\n"
+         "stored pair's number or description; TARGET must exist; EXCLUDE is a list of\n"
+         "patterns separated by \";\".\n"
          "Switches are whole words, in any letter case; \"--\" ends them.\n\n" +
          ActionList() +
          "\nExit status:\n"
