@@ -36,6 +36,7 @@ struct FileStatus {
   unsigned mode = 0;      // permission bits (07777)
   uint64_t device = 0;
   uint64_t inode = 0;
+  uint64_t links = 1;     // names the inode has (hard links)
 
   // Returns whether something (a file, folder, link, special file) is at the path.
   bool Exists() const { return kind != EntryKind::Missing && kind != EntryKind::Error; }

@@ -32,6 +32,7 @@ FileStatus FromStat(const struct stat& st) {
   status.mode = st.st_mode & 07777;
   status.device = st.st_dev;
   status.inode = st.st_ino;
+  status.links = st.st_nlink;
   return status;
 }
 

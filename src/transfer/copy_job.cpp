@@ -23,6 +23,7 @@
 #include "transfer/file_access.h"
 #include "transfer/file_copier.h"
 #include "transfer/link_copier.h"
+#include "transfer/unfinished_marks.h"
 
 namespace dorvalin::copier {
 
@@ -42,7 +43,9 @@ std::string SetAsideCandidate(const std::string& target, unsigned n) {
 
 bool CopyJob::PreChecksSkip() {
   if (e.state.CompareAll || GetFileName(m_source) != GetFileName(m_target)) return false;
-  if ((m_tgt.mode & kUnfinished) && !(m_src.mode & kUnfinished)) return false;
+  // A target a run of ours left unfinished is looked at whatever its time says.
+  m_hadMark = marks::MarkOf(m_target) != marks::Mark::None;
+  if (m_hadMark) return false;
   bool skip = e.job.NoDateCompare() ||
               (e.job.UpdateByDate() &&
                TargetIsNewer(m_tgt.mtimeSec, m_src.mtimeSec, e.state.FatTimes)) ||
@@ -59,7 +62,9 @@ bool CopyJob::ReadOnlyRefused() {
     AddSkippedBytes(e, m_size);
     return true;
   }
-  if (MayChangeDisk(e)) m_madeWritable = platform::SetPermissions(m_target, m_tgt.mode | 0200);
+  // A target with other names is not written: its bits, which they share, stay as they are.
+  if (MayChangeDisk(e) && !m_linked)
+    m_madeWritable = platform::SetPermissions(m_target, m_tgt.mode | 0200);
   return false;
 }
 
@@ -67,7 +72,9 @@ bool CopyJob::ReadOnlyRefused() {
 // target that cannot be set aside is left as it was rather than rewritten in place.
 bool CopyJob::SetAsideLongerTarget() {
   std::string name = SetAsideName(m_target);
-  if (!platform::RenameNoReplace(m_target, name)) {
+  const bool marked = marks::MarkSetAside(m_target, name);
+  if (!marked || !platform::RenameNoReplace(m_target, name)) {
+    if (marked) marks::ClearSetAside(m_target, name);
     if (m_madeWritable) platform::SetPermissions(m_target, m_tgt.mode);
     AddReportLine(e, report::CopyFailed(m_target, m_source));
     return false;
@@ -77,13 +84,17 @@ bool CopyJob::SetAsideLongerTarget() {
   return true;
 }
 
-// A set-aside file beside a target that is to be written again was left by a run killed while
-// it wrote this target: it holds the old content, and only the user removes it.
+// A set-aside file of ours beside a target that is to be written again was left by a run killed
+// while it wrote this target: it holds the old content, and only the user removes it. A file of
+// that name without our mark is the user's own.
 void CopyJob::ReportLeftSetAside() {
   for (unsigned n = 1;; ++n) {
     const std::string name = SetAsideCandidate(m_target, n);
     if (!e.targetFolder.Stat(name).Exists()) return;
-    ShowError(e, report::PathMessage(name, " holds the old content of an interrupted copy."));
+    const marks::Mark mark = marks::MarkOf(name);
+    if (mark == marks::Mark::Exchange) SettleLeftExchange(name);
+    if (mark == marks::Mark::SetAside)
+      ShowError(e, report::PathMessage(name, " holds the old content of an interrupted copy."));
   }
 }
 
@@ -146,9 +157,11 @@ bool CopyJob::Prepare() {
     return PlanWholeCopy();
   }
   m_targetSize = m_tgt.size;
+  m_linked = m_tgt.links > 1;
   if (PreChecksSkip() || ReadOnlyRefused()) return false;
   ReportLeftSetAside();
-  return m_targetSize <= m_size || (PlanWholeCopy() && SetAsideLongerTarget());
+  return m_targetSize <= m_size ||
+         (PlanWholeCopy() && (m_linked || SetAsideLongerTarget()));
 }
 
 // A missing target is copied whole and a longer one rewritten whole: the plan is known before
@@ -168,7 +181,9 @@ bool CopyJob::PlanWholeCopy() {
 // so a run killed half way leaves no partial file under the target's name.
 bool CopyJob::OpenFiles() {
   m_in = OpenKnownForRead(m_source);  // Prepare has just seen a regular file
-  if (!MayChangeDisk(e)) {  // a preview compares an existing target of no greater length
+  // A preview compares an existing target of no greater length; so does a run whose target has
+  // other names, until the first change.
+  if (!MayChangeDisk(e) || m_linked) {
     m_out = OpenForRead(m_target);
     return m_in.IsOpen() && m_out.IsOpen();
   }
@@ -185,10 +200,10 @@ bool CopyJob::OpenFiles() {
   return m_in.IsOpen() && m_out.IsOpen();
 }
 
-void CopyJob::MarkUnfinished() {
-  const unsigned mode = m_setAside.empty() && m_existed
-                            ? m_tgt.mode | (m_madeWritable ? 0200 : 0) : 0600;
-  m_marked = platform::SetPermissionsFd(m_out.fd, mode | kUnfinished);
+// Returns false when the target could not be marked: it is then not written under its name.
+bool CopyJob::MarkUnfinished() {
+  m_marked = marks::MarkUpdate(m_out.fd, m_target);
+  return m_marked;
 }
 
 ReportLine CopyJob::ChangeLine() const {
@@ -207,6 +222,10 @@ void CopyJob::ReportChange() {
 // source, when they differ. Returns false when a read or write failed.
 bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
   e.sourceBuffer.resize(length);
+  if (m_linked && MayChangeDisk(e) && !m_exchanging && m_targetSize != m_size &&
+      !StartExchangeCopy(position))
+    return false;
+  if (m_exchanging) return CopyNewBlock(position, length);
   if (m_targetSize == 0 && (!m_existed || !m_setAside.empty()))
     return CopyNewBlock(position, length);
   const bool targetHasBlock = m_existed && m_targetSize >= position + length - 1;
@@ -221,13 +240,15 @@ bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
         break;
     }
   }
+  if (m_linked && MayChangeDisk(e))
+    return StartExchangeCopy(position) && CopyNewBlock(position, length);
   if (ReadBlock(m_in, e.sourceBuffer, int64_t(position)) != int64_t(length)) return false;
   if (!m_reported) ReportChange();
   if (!MayChangeDisk(e)) {  // a preview: the line just reported is the plan
     m_planned = true;
     return true;
   }
-  if (!m_unnamed && !m_marked) MarkUnfinished();
+  if (!m_unnamed && !m_marked && !MarkUnfinished()) return false;
   if (!WriteBlock(m_out, e.sourceBuffer.data(), length, int64_t(position))) return false;
   m_written += length;
   AddWrittenBytes(e, length);
@@ -238,7 +259,7 @@ bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
 
 // A new target has nothing to compare: the kernel copies the block, without our buffers.
 bool CopyJob::CopyNewBlock(uint64_t position, size_t length) {
-  if (!m_unnamed && !m_marked) MarkUnfinished();
+  if (!m_unnamed && !m_marked && !MarkUnfinished()) return false;
   if (!platform::CopyRange(m_in.fd, m_out.fd, position - 1, length, e.sourceBuffer.data()))
     return false;
   if (!m_reported) ReportChange();
@@ -253,6 +274,10 @@ Transfer CopyJob::CopyBlocks() {
   // An empty source has no block to differ, yet a new target or a longer one set aside is a
   // change; an existing empty target is not.
   if (m_size == 0 && (!m_existed || !m_setAside.empty())) ReportChange();
+  if (m_size == 0 && m_linked && m_targetSize > 0) {
+    if (!StartExchangeCopy(1)) return Transfer::Failed;
+    ReportChange();
+  }
   for (uint64_t position = 1; position <= m_size; position += blockLength) {
     if (e.stop.Requested()) return Transfer::Stopped;
     progress.AtBlock(position);

@@ -19,11 +19,6 @@ using platform::FileStatus;
 
 enum class Transfer { Done, Stopped, Failed };
 
-// A target written under its own name carries the sticky bit (meaningless on a file) until it
-// is whole and stamped. Its time stamp cannot mark it: every write sets it to now, which "target
-// is newer" would take as up to date. The next run never skips a marked target.
-constexpr unsigned kUnfinished = S_ISVTX;
-
 // "name.Dorvalin"+n beside `target`, cut short for a name near the limit.
 std::string SetAsideCandidate(const std::string& target, unsigned n);
 
@@ -39,13 +34,20 @@ class CopyJob {
   bool ReadOnlyRefused();
   bool SetAsideLongerTarget();
   void ReportLeftSetAside();
-  void MarkUnfinished();
+  void SettleLeftExchange(const std::string& temporary);
+  bool MarkUnfinished();
   void GiveUpSetAside();
   bool OpenFiles();
   Transfer CopyBlocks();
   bool CompareAndWrite(uint64_t position, size_t length);
   bool CopyNewBlock(uint64_t position, size_t length);
   ReportLine ChangeLine() const;
+  bool StartExchangeCopy(uint64_t position);
+  bool CopyPrefix(uint64_t length);
+  void ExchangeEnd();
+  void GiveUpOldName();
+  void AbortExchange();
+  bool TemporaryIsOurs() const;
   void ReportChange();
   bool PlanWholeCopy();
   bool PlaceUnnamed();
@@ -69,7 +71,15 @@ class CopyJob {
   bool m_madeWritable = false;
   bool m_created = false;  // the target is a new file of ours
   bool m_unnamed = false;  // the new target has no name until it is whole (O_TMPFILE)
-  bool m_marked = false;   // the target carries kUnfinished
+  bool m_marked = false;   // the file written carries our mark (marks::MarkUpdate, exchange)
+  bool m_hadMark = false;  // the target carried our mark before this copy
+  // A target with other names is never written in place: a new copy is written beside it and
+  // exchanged with it once whole.
+  bool m_linked = false;
+  bool m_exchanging = false;  // the new copy is being written
+  bool m_exchanged = false;
+  std::string m_temporary;    // the new copy's name until the exchange, the old one's after
+  FileHandle m_old;           // the target, read for the comparison while the copy is written
   bool m_reported = false;
   bool m_planned = false;  // a preview has reported the change: nothing more to read
   uint64_t m_written = 0;

@@ -21,6 +21,7 @@
 #include "transfer/file_access.h"
 #include "transfer/file_copier.h"
 #include "transfer/link_copier.h"
+#include "transfer/unfinished_marks.h"
 
 namespace dorvalin::copier {
 
@@ -35,14 +36,17 @@ void CopyJob::RestoreSetAside(bool ours) {
   if (m_setAside.empty() || !platform::StatEntry(m_setAside).Exists()) return;
   if (ours) (void)platform::RemoveOwnFile(m_target);
   platform::SetPermissions(m_setAside, m_tgt.mode);
-  (void)platform::RenameNoReplace(m_setAside, m_target);
+  if (platform::RenameNoReplace(m_setAside, m_target)) marks::ClearSetAside(m_target, m_setAside);
 }
 
 // The old content set aside goes to the trash once the new one is whole and durable; one the
 // trash does not take stays, and is reported.
 void CopyJob::GiveUpSetAside() {
-  if (!platform::MoveToTrash(m_setAside) && FileExists(m_setAside))
+  if (platform::MoveToTrash(m_setAside) || !FileExists(m_setAside)) {
+    marks::ForgetSetAside(m_setAside);
+  } else {
     AddReportLine(e, report::DeleteFailed(m_setAside));
+  }
 }
 
 // Gives the whole new target the source's bits and times and then its name. The set-aside file
@@ -83,6 +87,7 @@ void CopyJob::NormalEnd() {
     return;
   }
   if (!MayChangeDisk(e)) return;  // the stamp and the name
+  if (m_linked) return ExchangeEnd();
   if (SourceChanged() || (!m_unnamed && !TargetIsOurs())) {
     FailEnd();
     return;
@@ -97,10 +102,11 @@ void CopyJob::NormalEnd() {
     NoteUnflushed(e.state, GetParentPath(m_target));
   }
   if (!m_unnamed) {
-    // The time stamp first: the source's bits clear the mark, which stays until the stamp is on.
     (void)platform::SetTimesFd(m_out.fd, m_src.mtime, m_src.atime);
     (void)platform::SetPermissionsFd(m_out.fd, m_src.mode);
   }
+  // The mark stays until the stamp is on.
+  if (m_marked || m_hadMark) marks::ClearUpdate(m_out.fd, m_target);
   CloseFile(m_out);
 }
 
@@ -109,13 +115,12 @@ void CopyJob::NormalEnd() {
 // target's name is left alone. An in-place update keeps the blocks written so far, and its
 // mark, so the next run finishes it.
 void CopyJob::AbortEnd() {
+  if (m_linked) return AbortExchange();
   const bool open = m_out.IsOpen();
   const bool ours = !m_unnamed && open && TargetIsOurs();
   if (m_setAside.empty() && m_madeWritable) {
-    // A target written in part keeps its mark, so that the next run finishes it.
-    const unsigned mode = m_tgt.mode | (m_marked ? kUnfinished : 0);
-    if (ours) (void)platform::SetPermissionsFd(m_out.fd, mode);
-    if (!open) platform::SetPermissions(m_target, mode);
+    if (ours) (void)platform::SetPermissionsFd(m_out.fd, m_tgt.mode);
+    if (!open) platform::SetPermissions(m_target, m_tgt.mode);
   }
   CloseFile(m_in);
   CloseFile(m_out);

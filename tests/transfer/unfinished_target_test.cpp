@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include "core/job_model.h"
 #include "support/sync_fixtures.h"
@@ -57,7 +58,10 @@ TEST_P(UnfinishedTarget, StopAfterTheFirstBlockAndTheNextRunFinishes) {
     EXPECT_TRUE(now.compare(0, kBlock, source, 0, kBlock) == 0);
     EXPECT_TRUE(now.compare(kBlock, 2 * kBlock, old, kBlock, 2 * kBlock) == 0);
     EXPECT_GT(GetMtime(dst + "f"), kNew);
-    EXPECT_NE(ModeOf(dst + "f") & S_ISVTX, 0u);
+    char mark[16] = {};
+    EXPECT_GT(lgetxattr((dst + "f").c_str(), "user.dorvalin.unfinished", mark, sizeof mark), 0);
+    EXPECT_STREQ(mark, "update");
+    EXPECT_EQ(ModeOf(dst + "f") & S_ISVTX, 0u);  // the user's bits are not ours to mark with
   } else {
     EXPECT_EQ(RelativeEntries(dst), std::vector<std::string>{});  // nothing half made
   }
