@@ -34,7 +34,17 @@ struct ScanContext {
   ScanObserver* observer = nullptr;
   std::vector<platform::DirEntry> names;  // reused: one folder is listed at a time
   bool stopped = false;
+  std::string diskRoot;  // the scanned folder when it is the top folder of a mounted disk
 };
+
+// The folders a file system keeps at its top for itself: the trashes of its users and what
+// fsck found. They are the disk's, not the pair's.
+bool IsDiskOwnFolder(const std::string& name) {
+  if (name == ".Trash" || name == "lost+found") return true;
+  const std::string prefix = ".Trash-";
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+  return name.find_first_not_of("0123456789", prefix.size()) == std::string::npos;
+}
 
 bool Excluded(const ScanContext& context, const std::string& path) {
   for (const std::string& piece : context.pieces)
@@ -63,8 +73,10 @@ void ScanLevel(ScanContext& context, const std::string& folder, EntryList& out) 
   // Only an absent folder is an empty one; anything else is said, and what was read is used.
   if (!complete && error != ENOENT && error != ENOTDIR)
     context.observer->FolderUnreadable(folder, error);
+  const bool diskRoot = !context.diskRoot.empty() && folder == context.diskRoot;
   for (platform::DirEntry& entry : context.names) {
     const bool isFolder = entry.kind == EntryKind::Folder;
+    if (diskRoot && isFolder && IsDiskOwnFolder(entry.name)) continue;
     if (!isFolder && entry.kind != EntryKind::File && entry.kind != EntryKind::Link) continue;
     if (!isFolder && !context.includeFiles) continue;
     if (!isFolder && context.patternMode && !MatchPattern(entry.name, context.filePattern))
@@ -127,6 +139,8 @@ EntryList ScanFolder(const std::string& path, const std::string& exclude, bool i
   } else {
     folder = AddBackslash(path);
   }
+
+  if (!folder.empty() && platform::IsMountRoot(folder)) context.diskRoot = folder;
 
   EntryList fresh;
   EntryList& out = list ? *list : fresh;

@@ -131,6 +131,9 @@ bool RenameNoReplace(const std::string& from, const std::string& to);
 // Makes everything written to the file system holding `path` durable (syncfs).
 bool SyncFileSystemOf(const std::string& path);
 
+// Returns whether the folder `path` (following a link) is the top folder of a mounted file system.
+[[nodiscard]] bool IsMountRoot(const std::string& path);
+
 // Returns the device of the file system holding `path` (following links), or 0.
 uint64_t DeviceOf(const std::string& path);
 

@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifndef STATX_ATTR_MOUNT_ROOT
+#define STATX_ATTR_MOUNT_ROOT 0x00002000
+#endif
+
 #include "platform/below.h"
 #include "platform/fs.h"
 #include "platform/fs_paths.h"
@@ -188,6 +192,21 @@ bool ListFolder(const std::string& folder, std::vector<DirEntry>& entries, int& 
   if (held) return ListFolderIn(held, entries, error);
   entries.clear();
   return false;
+}
+
+bool IsMountRoot(const std::string& path) {
+  int error = 0;
+  const HeldFolder folder = OpenFolder(path, error);
+  if (!folder) return false;
+  struct statx sx;
+  if (statx(folder->fd(), "", AT_EMPTY_PATH, STATX_BASIC_STATS, &sx) == 0 &&
+      (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)) {
+    return (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  }
+  // Kernels before 5.8: a folder on another device than its parent, or its own parent ("/").
+  struct stat self, parent;
+  if (fstat(folder->fd(), &self) != 0 || fstatat(folder->fd(), "..", &parent, 0) != 0) return false;
+  return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
 }
 
 uint64_t DeviceOf(const std::string& path) {
