@@ -35,6 +35,7 @@ class ConsoleHost : public ProgressDisplay, public RunHost {
   void SetRunCaption(const std::string&) override {}
   void ShowWarning(const std::string& message) override;
   void AddPreviewWarning(const std::string& text) override;
+  void ShowMessage(const std::string& text) override;
   void FocusSource() override {}
   void CreatePreviewList() override;
   void AddPreviewEntry(const ReportPiece& piece, bool ticked) override;

@@ -37,7 +37,7 @@ int RunWithWindow(int argc, char** argv, const CommandLine& line) {
     window.RunSelectedPairs(line.Has("previewall"), line.Has("runall") || ctrl);
   }
   window.close();
-  return window.SyncEngine().state.FailureCount > 0 ? 1 : 0;
+  return RunFailed(window.SyncEngine().state) ? 1 : 0;
 }
 
 }  // namespace dorvalin

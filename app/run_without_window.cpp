@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "console_host.h"
 #include "core/engine.h"
@@ -10,17 +11,27 @@
 #include "session/editor_model.h"
 #include "session/start_sequence.h"
 #include "core/action_log.h"
+#include "core/run_lock.h"
 #include "storage/settings_store.h"
 
 namespace dorvalin {
 
 namespace {
 
-// Async-signal-safe: one lock-free store into the program's stop request.
-void RequestStop(int) { ProgramStopRequest().Request(); }
+// During a run SIGINT and SIGTERM act as Stop: the run ends at its next check, restores a
+// set-aside target and writes its summary. Outside a run there is nothing to stop, and the
+// program may be blocked anywhere (a settings lock, a slow disk): the signal ends it at once.
+// Async-signal-safe: a lock-free load and store, or the default action.
+void RequestStop(int signal) {
+  StopRequest& stop = ProgramStopRequest();
+  if (stop.InRun()) {
+    stop.Request();
+    return;
+  }
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
 
-// SIGINT and SIGTERM act as Stop: the run ends at its next check, restores a set-aside target
-// and writes its summary.
 void CatchStopSignals() {
   struct sigaction action = {};
   action.sa_handler = RequestStop;
@@ -37,6 +48,16 @@ void CatchStopSignals() {
 }  // namespace
 
 int RunWithoutWindow(const CommandLine& line) {
+  CatchStopSignals();
+  // A second run is refused before it reads or writes anything: the command line's options
+  // would otherwise be stored in the settings before the run frame refuses it. A line that
+  // cannot be used must leave no folder behind, so nothing is created here.
+  RunLock lock;
+  int holder = 0;
+  if (!lock.Acquire(DefaultLogPath(), &holder, false)) {
+    fprintf(stderr, "%s\n", RunInProgressMessage(holder).c_str());
+    return 1;
+  }
   SettingsStore store(SettingsStore::DefaultPath());
   EditorModel model(store);
   const StartOutcome start = LoadAndApplyCommandLine(model, line);
@@ -48,14 +69,15 @@ int RunWithoutWindow(const CommandLine& line) {
   engine.state.CompareAll = start.compareAll;
   engine.state.ExtendedMode = model.ExtendedMode();
   engine.settings.allowDeletions = line.Has("allow-deletions");
-  CatchStopSignals();
+  // The run frame finds the lock held and drops it after the summary.
+  engine.runLock = std::move(lock);
   if (line.Once()) {
     RunCurrentPair(engine, model, line.Has("preview"));
   } else if (line.Batch()) {
     RunSelectedPairs(engine, model, line.Has("previewall"), line.Has("runall"));
   }
   model.SaveOnShutdown();
-  return engine.state.FailureCount > 0 ? 1 : 0;
+  return RunFailed(engine.state) ? 1 : 0;
 }
 
 }  // namespace dorvalin

@@ -1,6 +1,7 @@
 #include "core/action_log.h"
 
 #include <errno.h>
+#include <string.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,23 +15,50 @@ namespace dorvalin {
 
 namespace {
 
+struct Opened {
+  int fd = -1;
+  std::string reason;  // why it is not open
+};
+
+std::string ReasonOf(int error) {
+  if (error == ELOOP) return "a symbolic link";
+  if (error == EISDIR) return "a folder";
+  // A FIFO that no one reads.
+  if (error == ENXIO) return "not a regular file";
+  return strerror(error);
+}
+
 // Opens the log, lifting a read-only mode for the moment of the open so a read-only log is still
-// written; the file keeps its mode.
-int OpenLogFile(const std::string& path, bool append) {
-  platform::MakeSureDirectoryPathExists(path);
-  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_APPEND | (append ? 0 : O_TRUNC);
+// written; the file keeps its mode. Only a regular file is kept open, and only it is emptied.
+Opened OpenLogFile(const std::string& path, bool append) {
+  Opened result;
+  (void)platform::MakeSureDirectoryPathExists(path);
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_APPEND;
   struct stat st;
   bool lifted = false;
   if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
     lifted = chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
   }
-  int fd = open(path.c_str(), flags, 0644);
+  const int fd = open(path.c_str(), flags, 0644);
+  const int error = errno;
   if (lifted) chmod(path.c_str(), st.st_mode & 07777);
-  return fd;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-  return platform::WriteAll(fd, text.data(), text.size());
+  if (fd < 0) {
+    result.reason = ReasonOf(error);
+    return result;
+  }
+  struct stat opened;
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    close(fd);
+    result.reason = "not a regular file";
+    return result;
+  }
+  if (!append && ftruncate(fd, 0) != 0) {
+    result.reason = strerror(errno);
+    close(fd);
+    return result;
+  }
+  result.fd = fd;
+  return result;
 }
 
 }  // namespace
@@ -44,14 +72,32 @@ void ActionLog::SetPath(const std::string& path) {
 
 bool ActionLog::Open(bool append) {
   Close();
-  m_fd = OpenLogFile(m_path, append);
+  Opened opened = OpenLogFile(m_path, append);
+  m_fd = opened.fd;
+  if (m_fd < 0) Fail(opened.reason);
   return m_fd >= 0;
+}
+
+void ActionLog::Fail(const std::string& reason) {
+  Close();
+  if (!m_failed) m_reason = reason;
+  m_failed = true;
 }
 
 bool ActionLog::Write(const std::string& text, bool append) {
   if (m_path.empty()) return false;
+  if (!append) m_failed = m_told = false;
+  if (m_failed) return false;
   if ((!append || m_fd < 0) && !Open(append)) return false;
-  return WriteAll(m_fd, text);
+  if (platform::WriteAll(m_fd, text.data(), text.size())) return true;
+  Fail(strerror(errno));
+  return false;
+}
+
+std::string ActionLog::TakeFailureMessage() {
+  if (!m_failed || m_told) return "";
+  m_told = true;
+  return "Error: the log cannot be written: " + EscapePath(m_path) + " (" + m_reason + ")";
 }
 
 void ActionLog::Close() {
@@ -62,16 +108,23 @@ void ActionLog::Close() {
 std::string DefaultLogPath() { return platform::StateHome() + "/Dorvalin/Dorvalin.log"; }
 
 bool AppendToLog(const std::string& path, const std::string& text, bool append) {
-  int fd = OpenLogFile(path, append);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, text);
-  close(fd);
+  Opened opened = OpenLogFile(path, append);
+  if (opened.fd < 0) return false;
+  bool ok = platform::WriteAll(opened.fd, text.data(), text.size());
+  close(opened.fd);
   return ok;
 }
 
 void AddReportLine(Engine& engine, const ReportLine& line) {
-  // A log that cannot be written never stops a run; the preview list still gets the report.
-  (void)engine.log.Write(line.Text() + "\n", line.append);
+  // A log that cannot be written never stops a run; the preview list and the host still get
+  // the report, and the failure is told once.
+  if (!engine.log.Write(line.Text() + "\n", line.append)) {
+    const std::string failure = engine.log.TakeFailureMessage();
+    if (!failure.empty()) {
+      engine.state.LogFailed = true;
+      engine.host.ShowMessage(failure);
+    }
+  }
   if (line.kind == ReportKind::Failure) ++engine.state.FailureCount;
   if (engine.state.PreviewMode && engine.state.PreviewWindow) {
     for (size_t i = 0; i < line.pieces.size(); ++i)

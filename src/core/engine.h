@@ -15,6 +15,7 @@
 #include "platform/below.h"
 #include "platform/folder_cursor.h"
 #include "core/action_log.h"
+#include "core/run_lock.h"
 
 namespace dorvalin {
 
@@ -30,6 +31,8 @@ struct Engine {
   RunState state;
   RunSettings settings;
   ActionLog log;
+  // Held from the start line to the summary of every run.
+  RunLock runLock;
   LinkGuard linkGuard;
   // The roots of the pair in hand, resolved once and held: everything below them is reached
   // from there without following a link.

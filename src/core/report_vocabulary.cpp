@@ -57,6 +57,8 @@ ReportLine Summary(const std::string& size, int32_t copied, int32_t deleted,
   return Line({Text(""), Text(body), Text("")}, false, ReportKind::Summary);
 }
 
+ReportLine Stopped() { return Line({Text("Stopped.")}, false); }
+
 ReportLine CopierChange(const std::string& verb, const std::string& target,
                         const std::string& source, bool fullPaths,
                         const std::string& sourceFolder, const std::string& targetFolder,

@@ -31,6 +31,8 @@ ReportLine PairHeader(const std::string& actionName, const std::string& descript
 // "Done.  1.5MB written in 5 Files, 2 Files deleted. <date>" between empty lines.
 ReportLine Summary(const std::string& size, int32_t copied, int32_t deleted,
                    const std::string& dateTime);
+// "Stopped.", just before the summary of a run the user stopped.
+ReportLine Stopped();
 
 // The copier's copy or update line. Full paths: verb target, "From: " source. Relative: the names
 // below the roots, with "From: " only when they differ ignoring case.

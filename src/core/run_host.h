@@ -24,6 +24,9 @@ class RunHost {
   virtual void SetRunCaption(const std::string& caption) = 0;
   // A warning box in the window; standard error without one.
   virtual void ShowWarning(const std::string& message) = 0;
+  // A text that must reach the user exactly as it is (a refused run, a log that cannot be
+  // written): a box in the window, one line on standard error without one.
+  virtual void ShowMessage(const std::string& text) { ShowWarning(text); }
   // The Source field gets the keyboard focus at the end of a run.
   virtual void FocusSource() = 0;
 

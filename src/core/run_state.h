@@ -36,6 +36,12 @@ struct RunState {
   // Failure, refusal and error lines written in this run (the exit status of runs without a
   // window is 1 when there is any).
   int32_t FailureCount = 0;
+  // The run was refused because another one holds the run lock; nothing was written.
+  bool Refused = false;
+  // The run ended early at a stop request of the user (Stop, Esc, SIGINT, SIGTERM).
+  bool Stopped = false;
+  // The log could not be written (it was said once).
+  bool LogFailed = false;
   // Folders that received new files that were not flushed one by one; the run makes their file
   // systems durable before its summary line.
   std::set<std::string> UnflushedTargets;
@@ -44,6 +50,12 @@ struct RunState {
   std::string LastTargetFolder;
   bool LastTargetFolderMade = false;  // made by this run: nothing left there by an earlier one
 };
+
+// Whether a run without a window exits with status 1: it wrote a failure, refusal or error line,
+// was stopped, was refused, or could not write its log.
+inline bool RunFailed(const RunState& state) {
+  return state.FailureCount > 0 || state.Refused || state.Stopped || state.LogFailed;
+}
 
 // Notes a folder that received a new, unflushed file.
 inline void NoteUnflushed(RunState& state, const std::string& folder) {

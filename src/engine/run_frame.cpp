@@ -39,6 +39,7 @@ void ResetCounters(Engine& engine) {
   s.DeletedCount = s.CopiedCount = s.SkippedCount = 0;
   s.FailureCount = 0;
   s.TimeRuleRoots.clear();  // a disk may have been mounted since the last run
+  s.Refused = s.Stopped = s.LogFailed = false;
   s.UnflushedTargets.clear();
   s.LastUnflushed.clear();
   engine.progress.SetVisible(Caption::lblDeleted, false);
@@ -65,9 +66,23 @@ void ShowSummaryCaption(Engine& engine) {
   engine.progress.SetVisible(Caption::lblCopying, true);
 }
 
+// Takes the run lock before anything of the run is shown or written.
+bool TakeRunLock(Engine& engine) {
+  int holder = 0;
+  engine.state.Refused = false;
+  if (engine.log.Path().empty() || engine.runLock.Acquire(engine.log.Path(), &holder)) {
+    engine.stop.SetInRun(true);
+    return true;
+  }
+  engine.state.Refused = true;
+  engine.host.ShowMessage(RunInProgressMessage(holder));
+  return false;
+}
+
 }  // namespace
 
-void InitSyncFiles(Engine& engine) {
+bool InitSyncFiles(Engine& engine) {
+  if (!TakeRunLock(engine)) return false;
   engine.stop.Clear();  // the one reset: a stop ends the run it was asked in
   // A folder may have been replaced since the last run.
   engine.sourceFolder.Forget();
@@ -84,6 +99,7 @@ void InitSyncFiles(Engine& engine) {
   engine.host.EnableControls(false);
   if (engine.title.empty()) engine.title = ProgramTitle();
   AddReportLine(engine, report::Start(engine.title, NowText()));
+  return true;
 }
 
 void FinishSyncFiles(Engine& engine) {
@@ -93,10 +109,15 @@ void FinishSyncFiles(Engine& engine) {
   engine.host.SetRunCaption("Run >");
   engine.progress.SetCaption(Caption::lblStatus, "");
   engine.host.EnableControls(true);
-  const RunState& s = engine.state;
+  RunState& s = engine.state;
+  s.Stopped = engine.stop.ByUser();
+  if (s.Stopped) AddReportLine(engine, report::Stopped());
   AddReportLine(engine, report::Summary(FormatSize(double(s.WrittenBytes)), s.CopiedCount,
                                         s.DeletedCount, NowText()));
   engine.log.Close();
+  // A selective run from the preview list shown below is a run of its own.
+  engine.runLock.Release();
+  engine.stop.SetInRun(false);
   engine.progress.SetColour(Caption::lblCopying, CaptionColour::Link);
   if (s.PreviewMode && s.PreviewWindow) {
     engine.host.ShowPreviewList();
@@ -109,11 +130,11 @@ void FinishSyncFiles(Engine& engine) {
 
 RunFrame::RunFrame(Engine& engine, bool preview) : m_engine(engine) {
   engine.state.PreviewMode = preview;
-  InitSyncFiles(engine);
+  m_started = InitSyncFiles(engine);
 }
 
 RunFrame::~RunFrame() {
-  FinishSyncFiles(m_engine);
+  if (m_started) FinishSyncFiles(m_engine);
   m_engine.state.PreviewMode = false;
 }
 

@@ -27,7 +27,7 @@ void WriteHeader(Engine& e) {
 bool Validate(Engine& e, const NormalizedPair& pair) {
   if (!pair.error.empty()) {
     ShowError(e, pair.error);
-    if (pair.stop) e.stop.Request();
+    if (pair.stop) e.stop.RequestForFailure();
     return false;
   }
   if (!pair.createFolder.empty() && MayChangeDisk(e))
@@ -120,7 +120,7 @@ void DoSyncFiles(Engine& e) {
   e.progress.SetCaption(Caption::lblCopying, "");
   if (EmptyRefreshSource(e, source, pair.target, list)) {
     ShowError(e, "Source folder is empty: " + report::PathMessage(source, ""));
-    e.stop.Request();
+    e.stop.RequestForFailure();
     return;
   }
   MainPass(e, source, pair.target, list);

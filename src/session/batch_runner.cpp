@@ -26,6 +26,7 @@ int SelectedCount(EditorModel& model) {
 void RunSelectedPairs(Engine& engine, EditorModel& model, bool preview, bool allPairs) {
   LoadRunSettings(engine, model.Store());
   const RunFrame frame(engine, preview);
+  if (!frame.Started()) return;
   const int pairs = int(model.Pairs().size());
   const int total = allPairs ? pairs : SelectedCount(model);
   int processed = 0;
@@ -46,6 +47,7 @@ void RunSelectedPairs(Engine& engine, EditorModel& model, bool preview, bool all
 void RunCurrentPair(Engine& engine, EditorModel& model, bool preview) {
   LoadRunSettings(engine, model.Store());
   const RunFrame frame(engine, preview);
+  if (!frame.Started()) return;
   DoSyncFiles(engine);
 }
 

@@ -80,6 +80,7 @@ void PairListState::RunTickedPairs(Engine& engine, bool preview,
                                    const std::function<void()>& hide) {
   LoadRunSettings(engine, m_model.Store());
   const RunFrame frame(engine, preview);
+  if (!frame.Started()) return;
   if (hide) hide();
   const int count = m_entries.Count();
   int done = 0;

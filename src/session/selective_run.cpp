@@ -187,6 +187,7 @@ void SelectiveRun::Walk() {
 void RunTickedActions(Engine& engine, EditorModel& model, const EntryListModel& entries,
                       const std::function<void()>& hide) {
   const RunFrame frame(engine, /*preview=*/false);
+  if (!frame.Started()) return;
   if (hide) hide();
   SelectiveRun(engine, model, entries).Walk();
 }

@@ -140,7 +140,7 @@ bool CopyJob::Prepare() {
       ShowError(e, report::PathMessage(folder, " does not exist."));
       // Below a root that is there (a folder without write permission) this fails the file's
       // own folder only; a root that has gone (a disk unplugged) stops the whole run.
-      if (!IsFolder(root)) e.stop.Request();
+      if (!IsFolder(root)) e.stop.RequestForFailure();
       return false;
     }
     e.state.LastTargetFolder = folder;

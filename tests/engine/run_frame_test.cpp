@@ -87,6 +87,7 @@ TEST(RunFrame, BatchOfThreePairsHasOneStartThreeHeadersOneSummary) {
   TestEngine t;
   {
     const RunFrame frame(t.engine, /*preview=*/false);
+    ASSERT_TRUE(frame.Started());
     for (int i = 0; i < 3; ++i) {
       std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
       WriteFile(src + "a.txt", "abc");

@@ -1,10 +1,14 @@
 #pragma once
 // Helpers of the fault tests: file contents made from a seed (so that two files differ at every
-// block unless made to agree), exact time stamps, and a look at one entry.
+// block unless made to agree), exact time stamps, a look at one entry, a small file system of
+// its own, and a run as nobody.
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -97,5 +101,29 @@ class TmpfsMount {
   std::string m_folder;
   bool m_mounted = false;
 };
+
+// Whether a child of this process can become "nobody" (65534), for tests of permissions, which
+// root bypasses.
+inline bool CanDropPrivilegesForTest() {
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0)
+    _exit(setresgid(65534, 65534, 65534) == 0 && setresuid(65534, 65534, 65534) == 0 ? 0 : 1);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Gives everything below the test's root to nobody, so a program run unprivileged meets only
+// the permissions the test sets.
+inline void GiveTestRootToNobody() {
+  if (geteuid() != 0) return;
+  chmod(TestRoot().c_str(), 0711);
+  nftw(TestRoot().c_str(),
+       [](const char* path, const struct stat*, int, struct FTW*) {
+         return lchown(path, 65534, 65534) == 0 ? 0 : 1;
+       },
+       16, FTW_PHYS);
+}
 
 }  // namespace dorvalin::testing

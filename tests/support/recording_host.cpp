@@ -16,7 +16,7 @@ std::string TestEngine::Log() const { return ReadFile(engine.log.Path()); }
 
 void TestEngine::Run(bool preview) {
   const RunFrame frame(engine, preview);
-  DoSyncFiles(engine);
+  if (frame.Started()) DoSyncFiles(engine);
 }
 
 std::vector<std::string> TestEngine::ReportTexts() const {
