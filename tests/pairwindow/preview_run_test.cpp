@@ -102,7 +102,8 @@ class PreviewRunTest : public QObject {
     QCOMPARE(Q(ReadFile(dst + "x3")), QString("x3"));
     QVERIFY(!Exists(dst + "x2"));
     QVERIFY(Contains(f.Log(), "Copied: " + dst + "x1\nFrom: " + src + "x1\n"));
-    QVERIFY(!Contains(f.Log(), "x2"));
+    // Not the bare name: the folders' random names may hold "x2".
+    QVERIFY(!Contains(f.Log(), dst + "x2") && !Contains(f.Log(), src + "x2"));
   }
 
   void movePreviewMovesExactlyTheTickedFiles() {
@@ -143,7 +144,7 @@ class PreviewRunTest : public QObject {
     QVERIFY(!Exists(src + "d1") && !Exists(src + "d3"));
     QVERIFY(Exists(src + "d2") && Exists(src + "keep/k"));
     QVERIFY(Contains(f.Log(), "Deleted: " + src + "d1\n"));
-    QVERIFY(!Contains(f.Log(), "d2"));
+    QVERIFY(!Contains(f.Log(), src + "d2"));  // not the bare name: the folder's may hold it
   }
 
   // A name holding a line feed and a "Target: " of its own is one entry, shown escaped, and is
