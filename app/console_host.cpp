@@ -2,17 +2,27 @@
 
 #include <cstdio>
 
+#include "core/path_helpers.h"
 #include "core/report_vocabulary.h"
+#include "core/run_state.h"
 #include "session/editor_model.h"
 
 namespace dorvalin {
 
 namespace {
 
-void PrintLine(FILE* stream, const std::string& text) {
+void PrintText(FILE* stream, const std::string& text) {
   fwrite(text.data(), 1, text.size(), stream);
   fputc('\n', stream);
   fflush(stream);
+}
+
+// A planned line with the size of its file after its first line.
+std::string WithSize(const std::string& text, int64_t size) {
+  if (size < 0) return text;
+  const size_t end = text.find('\n');
+  const std::string note = " (" + FormatSize(double(size)) + ")";
+  return end == std::string::npos ? text + note : text.substr(0, end) + note + text.substr(end);
 }
 
 // The "Done." line alone: the log's empty lines around it mean nothing on a terminal or in a
@@ -24,6 +34,12 @@ std::string SummaryText(const ReportLine& line) {
 }
 
 }  // namespace
+
+// The status line shares the terminal with every other line: it is blanked first.
+void ConsoleHost::Print(FILE* stream, const std::string& text) {
+  m_status.Clear();
+  PrintText(stream, text);
+}
 
 std::string ConsoleHost::CaptionText(Caption which) const {
   auto it = m_captions.find(which);
@@ -37,7 +53,7 @@ int ConsoleHost::BarWidth(Bar which) const {
 
 void ConsoleHost::ShowWarning(const std::string& message) {
   // An error shown with ShowError has just been printed as its "Error: " line.
-  if (message != m_lastError) PrintLine(stderr, "Dorvalin: " + message);
+  if (message != m_lastError) Print(stderr, "Dorvalin: " + message);
   m_lastError.clear();
 }
 
@@ -52,6 +68,7 @@ void ConsoleHost::ShowMessage(const std::string& text) { PrintLine(stderr, text)
 void ConsoleHost::CreatePreviewList() {
   m_previewing = true;
   m_preview.clear();
+  m_planned = PlannedTotals();
 }
 
 void ConsoleHost::AddPreviewEntry(const ReportPiece& piece, bool ticked) {
@@ -60,9 +77,11 @@ void ConsoleHost::AddPreviewEntry(const ReportPiece& piece, bool ticked) {
 }
 
 void ConsoleHost::ShowPreviewList() {
+  m_status.Finish();
   if (!m_verbose) {
-    for (const std::string& entry : m_preview) PrintLine(stdout, entry);
+    for (const std::string& entry : m_preview) Print(stdout, entry);
   }
+  Print(stdout, m_planned.Text());
   m_preview.clear();
   m_previewing = false;
 }
@@ -73,13 +92,16 @@ int ConsoleHost::AddPairIfNew(const std::string& source, const std::string& targ
 }
 
 void ConsoleHost::ReportWritten(const ReportLine& line) {
+  const int64_t size =
+      m_previewing && m_state ? m_planned.Add(line, m_state->SourceFolder) : int64_t(-1);
+  if (line.kind == ReportKind::Summary) m_status.Finish();
   if (m_verbose) {
-    PrintLine(stdout, line.Text());
+    Print(stdout, WithSize(line.Text(), size));
   } else if (line.kind == ReportKind::Summary && !m_previewing) {
-    PrintLine(stdout, SummaryText(line));
+    Print(stdout, SummaryText(line));
   }
   if (line.kind != ReportKind::Failure) return;
-  PrintLine(stderr, line.Text());
+  Print(stderr, line.Text());
   const std::string text = line.pieces.empty() ? std::string() : line.pieces[0].prefix;
   const std::string error = report::kError;
   m_lastError = text.compare(0, error.size(), error) == 0 ? text.substr(error.size()) : "";

@@ -1,6 +1,7 @@
 #include "run_without_window.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <utility>
@@ -62,8 +63,12 @@ int RunWithoutWindow(const CommandLine& line) {
   EditorModel model(store);
   const StartOutcome start = LoadAndApplyCommandLine(model, line);
   if (!start.ok()) return 2;
-  ConsoleHost host(model, line.Has("verbose"));
+  // The status line is for a person watching a terminal; cron, pipes and files get it only
+  // when asked for.
+  const bool verbose = line.Has("verbose");
+  ConsoleHost host(model, verbose, line.Has("progress") || (isatty(2) && !verbose));
   Engine engine(model, host, host);
+  host.WatchRun(engine.state);
   engine.title = ProgramTitle();
   engine.log.SetPath(DefaultLogPath());
   engine.state.CompareAll = start.compareAll;

@@ -7,6 +7,7 @@
 
 #include "core/job_model.h"
 #include "core/link_guard.h"
+#include "core/overall_meter.h"
 #include "core/progress_display.h"
 #include "core/run_host.h"
 #include "core/run_settings.h"
@@ -37,6 +38,8 @@ struct Engine {
   // The roots of the pair in hand, resolved once and held: everything below them is reached
   // from there without following a link.
   platform::HeldRoots roots;
+  // The whole run's bytes and items, for a display that shows them.
+  OverallMeter overall;
   // The copier's lstat of source and target entries, relative to their folder.
   platform::FolderCursor sourceFolder, targetFolder;
   // The copier's block buffers, kept from file to file; they only grow.

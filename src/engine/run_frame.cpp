@@ -91,6 +91,7 @@ bool InitSyncFiles(Engine& engine) {
   engine.host.SetRunCaption("Stop");
   engine.progress.SetColour(Caption::lblCopying, CaptionColour::Normal);
   ResetCounters(engine);
+  engine.overall.Reset(engine.progress);
   const bool preview = engine.state.PreviewMode;
   engine.state.PreviewWindow = preview;
   if (preview) engine.host.CreatePreviewList();

@@ -61,7 +61,7 @@ int64_t FileCount(const EntryList& list) {
 }
 
 void MainPass(Engine& e, const std::string& source, const std::string& target,
-              const EntryList& list) {
+              const EntryList& list, const std::vector<uint64_t>& sizes) {
   e.state.SourceFolder = source;
   e.state.TargetFolder = target;
   ChooseTimeRule(e.state, e.job.Action());
@@ -72,12 +72,18 @@ void MainPass(Engine& e, const std::string& source, const std::string& target,
   for (size_t i = 0; i < list.size(); ++i) {
     progress.At(i + 1);
     const std::string& entry = list[i];
+    // Shown below the root, where the name tells what it is.
+    if (e.overall.On())
+      e.overall.StartItem(entry.compare(0, source.size(), source) == 0 ? entry.substr(source.size())
+                                                                       : entry,
+                          sizes[i]);
     if (!EndsWithSep(entry) || deleting) {
       std::string counterpart = deleting ? std::string() : target + entry.substr(source.size());
       DoAction(e, entry, counterpart, false, kCurrentAction);
     }
     if (e.stop.Requested()) break;
   }
+  e.overall.EndItem();
 }
 
 void Finish(Engine& e, size_t walked) {
@@ -102,12 +108,17 @@ void DoSyncFiles(Engine& e) {
   if (!Validate(e, pair)) return;
   e.roots.Hold({GetParentPath(pair.source), pair.target, pair.sourceFolder, pair.targetFolder});
   if (pair.singleFile) {
+    const std::vector<uint64_t> sizes = NoteTotals(e, {pair.source});
+    e.overall.SetPhase(MainPhase(e));
+    if (e.overall.On()) e.overall.StartItem(pair.source, sizes[0]);
     RunSingleFile(e, pair);
+    e.overall.EndItem();
     e.progress.SetBarWidth(Bar::shpTotal, kBarScale);
     return Finish(e, 1);
   }
   e.progress.SetCaption(Caption::lblCopying, "Retrieving file list...");
   e.progress.SetVisible(Caption::lblCopying, true);
+  e.overall.SetPhase("Scanning");
   e.host.Yield();
   DriverScanObserver observer(e);
   bool recurse = true;
@@ -123,13 +134,17 @@ void DoSyncFiles(Engine& e) {
     e.stop.RequestForFailure();
     return;
   }
-  MainPass(e, source, pair.target, list);
+  const std::vector<uint64_t> sizes = NoteTotals(e, list);
+  e.overall.SetPhase(MainPhase(e));
+  MainPass(e, source, pair.target, list, sizes);
   e.progress.SetBarWidth(Bar::shpTotal, kBarScale);
   size_t walked = list.size();
   list = EntryList();
   const int action = e.job.Action();
-  if (!e.stop.Requested() && EndsWithSep(typedSource) && (action == kSync || action == kRefresh))
+  if (!e.stop.Requested() && EndsWithSep(typedSource) && (action == kSync || action == kRefresh)) {
+    e.overall.SetPhase(action == kSync ? "Copying back" : "Removing extras");
     walked = SecondPass(e, source, pair.target, observer.Unreadable());
+  }
   Finish(e, walked);
 }
 

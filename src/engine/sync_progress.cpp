@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "core/engine.h"
+#include "core/path_helpers.h"
 #include "core/report_vocabulary.h"
 #include "platform/environment.h"
+#include "platform/folder_cursor.h"
 
 namespace dorvalin {
 
@@ -17,6 +19,36 @@ void DriverScanObserver::FolderUnreadable(const std::string& folder, int error) 
   (void)error;
   m_unreadable.push_back(folder);
   AddReportLine(m_engine, report::Error(report::PathMessage(folder, "")));
+}
+
+std::vector<uint64_t> NoteTotals(Engine& engine, const EntryList& list) {
+  std::vector<uint64_t> sizes;
+  if (!engine.overall.On()) return sizes;
+  sizes.reserve(list.size());
+  platform::FolderCursor cursor;
+  uint64_t total = 0;
+  for (const std::string& entry : list) {
+    uint64_t size = 0;
+    if (!EndsWithSep(entry)) {
+      const platform::FileStatus st = cursor.Stat(entry);
+      if (st.kind == platform::EntryKind::File) size = st.size;
+    }
+    sizes.push_back(size);
+    total += size;
+  }
+  engine.overall.AddTotals(total, list.size());
+  return sizes;
+}
+
+std::string MainPhase(const Engine& engine) {
+  if (engine.state.PreviewMode) return "Previewing";
+  switch (engine.job.Action()) {
+    case kMove:
+    case kMoveReplace: return "Moving";
+    case kRename: return "Renaming";
+    case kDelete: return "Deleting";
+    default: return "Copying";
+  }
 }
 
 int BarWidthFor(size_t i, size_t n) {

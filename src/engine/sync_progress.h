@@ -27,6 +27,12 @@ class DriverScanObserver : public ScanObserver {
   std::vector<std::string> m_unreadable;
 };
 
+// For a display that shows the overall figures: adds the list's entries and the bytes of its
+// regular files to the totals, and returns each entry's size (0 for others). Empty otherwise.
+std::vector<uint64_t> NoteTotals(Engine& engine, const EntryList& list);
+// The name of the main pass's phase: "Previewing", or what the action does ("Copying", ...).
+std::string MainPhase(const Engine& engine);
+
 // Width of a bar of the full scale filled to i of n, rounded half to even.
 int BarWidthFor(size_t i, size_t n);
 

@@ -7,6 +7,9 @@
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QSizePolicy>
+#include <algorithm>
+
+#include "session/progress_line.h"
 
 namespace dorvalin {
 
@@ -65,6 +68,9 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
   QLabel* remaining = MakeLabel(Caption::lblTimeRemaining);
   remaining->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   QLabel* items = MakeLabel(Caption::lblTotalFiles);
+  m_bytes = MakeBar(this);
+  m_bytesText = new QLabel(this);
+  m_bytesText->setTextFormat(Qt::PlainText);
   grid->addWidget(status, 0, 0, 1, 3);
   grid->addWidget(copying, 1, 0, 1, 3);
   grid->addWidget(m_progress, 2, 0);
@@ -73,6 +79,8 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
   grid->addWidget(m_total, 3, 0);
   grid->addWidget(items, 3, 1);
   grid->addWidget(m_elapsed, 3, 2);
+  grid->addWidget(m_bytes, 4, 0);
+  grid->addWidget(m_bytesText, 4, 1, 1, 2);
   grid->setColumnStretch(0, 1);
   percent->setMinimumWidth(percent->fontMetrics().horizontalAdvance("100.0%") + 4);
 
@@ -88,7 +96,7 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
   counters->addWidget(m_deletedTitle);
   counters->addWidget(MakeLabel(Caption::lblDelete, true));
   counters->addStretch(1);
-  grid->addLayout(counters, 4, 0, 1, 3);
+  grid->addLayout(counters, 5, 0, 1, 3);
   for (Caption hidden : {Caption::lblStatus, Caption::lblCopying, Caption::lblDeleted,
                          Caption::lblDelete})
     m_labels[hidden]->setVisible(false);
@@ -143,8 +151,23 @@ void ProgressPanel::SetBarWidth(Bar which, int width) {
   (which == Bar::shpTotal ? m_total : m_progress)->setValue(width);
 }
 
+int ProgressPanel::BytesBarWidth() const { return m_bytes->value(); }
+QString ProgressPanel::BytesText() const { return m_bytesText->text(); }
+
+void ProgressPanel::ShowOverall(const OverallProgress& figures) {
+  const double share = figures.totalBytes == 0
+                           ? OverallPercent(figures) / 100.0
+                           : double(std::min(figures.doneBytes, figures.totalBytes)) /
+                                 double(figures.totalBytes);
+  m_bytes->setValue(int(share * kBarScale));
+  m_bytesText->setText(QString::fromStdString(OverallBytes(figures) + ", " +
+                                              OverallTimeLeft(figures) + " left"));
+}
+
 void ProgressPanel::Clear(bool countersToo) {
   m_total->setValue(0);
+  m_bytes->setValue(0);
+  m_bytesText->clear();
   m_progress->setValue(0);
   for (Caption c : {Caption::lblTotalFiles, Caption::lblProgress, Caption::lblStatus,
                     Caption::lblCopying, Caption::lblTimeRemaining})

@@ -37,6 +37,7 @@ CopyProgress::CopyProgress(Engine& engine, uint64_t sourceSize, int64_t startSec
       m_enabled(sourceSize > 1000000) {}
 
 void CopyProgress::AtBlock(uint64_t position) {
+  m_engine.overall.Within(position - 1);
   if (!m_enabled) return;
   const int64_t now = platform::MonotonicMs();
   if (now < m_nextTick) return;

@@ -67,12 +67,20 @@ TEST_F(RunOutcomeTest, CleanRunExitsZeroWithTheSummaryAlone) {
 }
 
 TEST_F(RunOutcomeTest, VerbosePrintsEveryReportLine) {
-  for (const char* mode : {"--run", "--preview"}) {
+  for (const char* mode : {"--preview", "--run"}) {
     const ProgramResult result =
         RunProgram({source, target, "--publish", mode, "--hide", "--verbose"});
     EXPECT_EQ(result.exitCode, 1) << mode;
-    // Standard output carries the log's lines in the log's order; refusals also go to stderr.
-    EXPECT_EQ(result.out, ReadFile(LogPath())) << mode;
+    // Standard output carries the log's lines in the log's order; refusals also go to stderr. A
+    // preview's planned line has its file's size after it, and the totals end the output.
+    std::string expected = ReadFile(LogPath());
+    if (std::string(mode) == "--preview") {
+      const size_t at = expected.find("Copy: fine.txt\n");
+      ASSERT_NE(at, std::string::npos) << expected;
+      expected.insert(at + 14, " (22 bytes)");
+      expected += "Planned: 1 copy (22 bytes).\n";
+    }
+    EXPECT_EQ(result.out, expected) << mode;
     EXPECT_EQ(CountLines(result.out, "Action: Publish "), 1) << mode;
     EXPECT_EQ(CountLines(result.out, "Copy Failed: File is Read-Only: "), 1) << mode;
     EXPECT_EQ(CountLines(result.out, "Done."), 1) << mode;

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 
 #include "app/process_runner.h"
@@ -174,7 +175,19 @@ TEST_F(AwkwardNamesTest, ThePrintedPreviewNamesEachExactly) {
     const ProgramResult result = RunProgram(line);
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(PathsAfter(result.out, "Copy: "), files) << verbose;
+    // With --verbose each planned line ends with its file's size, which is not part of the name.
+    std::string out;
+    int sized = 0;
+    for (std::string text : Lines(result.out)) {
+      static const std::regex note(" \\([0-9]+ bytes\\)$");
+      if (verbose && text.rfind("Copy: ", 0) == 0 && std::regex_search(text, note)) {
+        text = std::regex_replace(text, note, "");
+        ++sized;
+      }
+      out += text + "\n";
+    }
+    EXPECT_EQ(sized, verbose ? int(files.size()) : 0);
+    EXPECT_EQ(PathsAfter(out, "Copy: "), files) << verbose << out;
     EXPECT_EQ(CountLines(result.out, "Copy: "), int(files.size())) << result.out;
     // No name started a line of its own: the pair header has the only "Target: " line.
     EXPECT_EQ(CountLines(result.out, "Target: "), 1) << result.out;

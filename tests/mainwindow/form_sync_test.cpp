@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "core/engine.h"
+#include "core/path_helpers.h"
 #include "mainwindow/form_sync.h"
 #include "pairwindow/form_preview.h"
 #include "mainwindow/progress_panel.h"
@@ -260,6 +261,25 @@ class FormSyncTest : public QObject {
     const std::string log = ReadFile(w.SyncEngine().log.Path());
     QVERIFY(log.find("Copied: f0") != std::string::npos);
     QVERIFY(log.find("Done.  1.5KB written in 5 Files, 0 Files deleted.") != std::string::npos);
+  }
+
+  // The whole run's bytes: a second run that changes nothing still goes through all of them.
+  void aRunFillsTheBytesBarWithTheWholeRunsBytes() {
+    FormSync& w = Open("");
+    const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
+    for (int i = 0; i < 4; ++i) WriteFile(src + "f" + std::to_string(i), std::string(3000, 'x'));
+    SourceEdit(w)->setText(QString::fromStdString(src));
+    emit SourceEdit(w)->textEdited(SourceEdit(w)->text());
+    TargetEdit(w)->setText(QString::fromStdString(dst));
+    emit TargetEdit(w)->textEdited(TargetEdit(w)->text());
+    const QString total = QString::fromStdString(FormatSize(12000));
+    for (int run = 0; run < 2; ++run) {
+      QTest::mouseClick(Button(w, "Run >"), Qt::LeftButton);
+      ProgressPanel& p = w.Progress();
+      QCOMPARE(p.BytesBarWidth(), kBarScale);
+      QVERIFY2(p.BytesText().startsWith(total + " of " + total + ", "), qPrintable(p.BytesText()));
+      QVERIFY(p.BytesText().endsWith(" left"));
+    }
   }
 
   void stopDuringALongCopyRestoresTheSetAsideTarget() {
