@@ -59,7 +59,7 @@ void ConsoleHost::ShowWarning(const std::string& message) {
 
 // Printed above the planned lines, as the window shows it above the list.
 void ConsoleHost::AddPreviewWarning(const std::string& text) {
-  if (m_verbose) PrintLine(stdout, text);
+  if (m_verbose) Print(stdout, text);
   else m_preview.insert(m_preview.begin(), text);
 }
 

@@ -25,4 +25,12 @@ for s in $switches; do
   grep -qe "^ *$s\b" <<<"$text" || grep -qe "^ *.*, *$s\b" <<<"$text" || grep -qe "^ *$s," <<<"$text" \
     || say "switch $s is not documented"
 done
+# Every switch the README's command-line section names.
+readme="$(dirname "$page")/../README.md"
+section="$(sed -n '/^## The command line/,/^## /p' "$readme")"
+[ -n "$section" ] || say "no command-line section in $readme"
+for s in $(grep -o -- '--[a-z][a-z-]*' <<<"$section" | sort -u); do
+  grep -qe "^ *$s\b" <<<"$text" || grep -qe "^ *.*, *$s\b" <<<"$text" || grep -qe "^ *$s," <<<"$text" \
+    || say "switch $s of the README is not documented"
+done
 exit $fail
