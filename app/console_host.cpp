@@ -63,7 +63,7 @@ void ConsoleHost::AddPreviewWarning(const std::string& text) {
   else m_preview.insert(m_preview.begin(), text);
 }
 
-void ConsoleHost::ShowMessage(const std::string& text) { PrintLine(stderr, text); }
+void ConsoleHost::ShowMessage(const std::string& text) { Print(stderr, text); }
 
 void ConsoleHost::CreatePreviewList() {
   m_previewing = true;
