@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     printf("Dorvalin %s\n", DORVALIN_VERSION_TEXT);
     return 0;
   }
+  if (line.Has("undo")) return UndoWithoutWindow(line);
 #ifdef DORVALIN_HAVE_WIDGETS
   // Without a display a window cannot open; such a line is refused below rather than aborted.
   if (!NeedsNoWindow(line) && platform::HasDisplay()) return RunWithWindow(argc, argv, line);

@@ -71,6 +71,7 @@ int RunWithoutWindow(const CommandLine& line) {
   host.WatchRun(engine.state);
   engine.title = ProgramTitle();
   engine.log.SetPath(DefaultLogPath());
+  engine.undo.SetPath(DefaultUndoPath());
   engine.state.CompareAll = start.compareAll;
   engine.state.ExtendedMode = model.ExtendedMode();
   engine.settings.allowDeletions = line.Has("allow-deletions");
@@ -83,6 +84,23 @@ int RunWithoutWindow(const CommandLine& line) {
   }
   model.SaveOnShutdown();
   return RunFailed(engine.state) ? 1 : 0;
+}
+
+int UndoWithoutWindow(const CommandLine& line) {
+  if (!line.positional.empty()) {
+    fprintf(stderr, "dorvalin: --undo takes the last run back and names no folders\n");
+    return 2;
+  }
+  SettingsStore store(SettingsStore::DefaultPath());
+  EditorModel model(store);
+  ConsoleHost host(model, line.Has("verbose"));
+  Engine engine(model, host, host);
+  engine.title = ProgramTitle();
+  engine.log.SetPath(DefaultLogPath());
+  engine.undo.SetPath(DefaultUndoPath());
+  CatchStopSignals();
+  (void)RunUndo(engine, line.Has("preview"));
+  return engine.state.FailureCount > 0 || engine.state.Refused ? 1 : 0;
 }
 
 }  // namespace dorvalin

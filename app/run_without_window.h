@@ -7,5 +7,7 @@
 namespace dorvalin {
 
 int RunWithoutWindow(const CommandLine& line);
+// --undo (with --preview: what it would do): the last real run taken back, without a window.
+int UndoWithoutWindow(const CommandLine& line);
 
 }  // namespace dorvalin

@@ -12,6 +12,7 @@
 #include "core/run_host.h"
 #include "core/run_settings.h"
 #include "core/run_state.h"
+#include "core/undo_journal.h"
 #include "core/stop_request.h"
 #include "platform/below.h"
 #include "platform/folder_cursor.h"
@@ -34,6 +35,8 @@ struct Engine {
   ActionLog log;
   // Held from the start line to the summary of every run.
   RunLock runLock;
+  // What a real run changed, for --undo (kept only where a path is set).
+  UndoJournal undo;
   LinkGuard linkGuard;
   // The roots of the pair in hand, resolved once and held: everything below them is reached
   // from there without following a link.

@@ -126,6 +126,22 @@ ReportLine ReadOnlyDelete(const std::string& verb, const std::string& path, bool
   return Line({WithPath("NOT " + verb + kReadOnly, path)}, checked, ReportKind::Failure);
 }
 
+ReportLine UndoHeader(const std::string& journal) {
+  return Line({Text(""), WithPath("Undo of the last run, from: ", journal), Text("")}, false);
+}
+
+ReportLine Restored(bool preview, const std::string& path, bool checked) {
+  return Line({WithPath(preview ? "Restore: " : "Restored: ", path)}, checked);
+}
+
+ReportLine RestoreFailed(const std::string& path) {
+  return Line({WithPath("Restore Failed: ", path)}, false, ReportKind::Failure);
+}
+
+ReportLine UndoRefused(const std::string& reason, const std::string& path) {
+  return Line({WithPath(reason, path)}, false, ReportKind::Failure);
+}
+
 ReportLine Error(const std::string& message) {
   return Line({Text(kError + message)}, false, ReportKind::Failure);
 }

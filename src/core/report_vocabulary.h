@@ -64,6 +64,21 @@ ReportLine ReadOnlyCopy(const std::string& target);
 ReportLine ReadOnlyMove(const std::string& source);
 // "NOT " verb "File is Read-Only: " path.
 ReportLine ReadOnlyDelete(const std::string& verb, const std::string& path, bool checked);
+// Undo of the last run: its header, an entry put back from the trash ("Restore: " in a preview,
+// "Restored: " in a run), and what it cannot or will not take back (failure lines):
+// "Cannot undo (updated in place): ", "Not restored (something else stands there): ",
+// "Not restored (no longer in the trash): ", "Not removed (changed since the run): ",
+// "Not moved back (something else stands there): ", "Not moved back (no longer there): ".
+ReportLine UndoHeader(const std::string& journal);
+ReportLine Restored(bool preview, const std::string& path, bool checked);
+ReportLine RestoreFailed(const std::string& path);
+ReportLine UndoRefused(const std::string& reason, const std::string& path);
+inline constexpr const char* kUpdatedInPlace = "Cannot undo (updated in place): ";
+inline constexpr const char* kRestoreInTheWay = "Not restored (something else stands there): ";
+inline constexpr const char* kNoLongerInTrash = "Not restored (no longer in the trash): ";
+inline constexpr const char* kChangedSinceRun = "Not removed (changed since the run): ";
+inline constexpr const char* kMoveBackInTheWay = "Not moved back (something else stands there): ";
+inline constexpr const char* kMovedAway = "Not moved back (no longer there): ";
 // "Error: " message; the message is plain text.
 ReportLine Error(const std::string& message);
 // An error message about a path: the escaped path followed by `suffix` (" does not exist.").

@@ -13,6 +13,8 @@ struct RunState {
   bool PreviewMode = false;
   bool CompareAll = false;
   bool ExtendedMode = true;
+  // The run is an undo: the frame leaves the journal for it to read first.
+  bool ReadsUndoJournal = false;
   // Times compared with the tolerance of FAT and exFAT disks (ChooseTimeRule), and the roots
   // that choice was made for.
   bool FatTimes = false;

@@ -16,7 +16,8 @@ namespace dorvalin {
 
 namespace {
 
-const char* const kKindNames[] = {"trashed", "moved", "new", "folder", "updated"};
+const char* const kKindNames[] = {"trashed", "moved", "new", "folder", "updated", "restored"};
+constexpr int kKinds = 6;
 
 // A path as a field: escaped as in the log, and tabs too, since they part the fields.
 std::string Field(const std::string& path) {
@@ -46,7 +47,7 @@ bool ParseLine(const std::string& line, UndoEntry& entry) {
   const std::vector<std::string> f = SplitTabs(line);
   if (f.size() != 7) return false;
   int kind = -1;
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < kKinds; ++i)
     if (f[0] == kKindNames[i]) kind = i;
   int64_t size = 0;
   if (kind < 0 || !ReadNumber(f[4], size) || size < 0 || !ReadNumber(f[5], entry.mtimeSec) ||

@@ -15,6 +15,7 @@ enum class UndoKind {
   NewFile,    // `path` was made, `size` bytes with the modification time `mtimeSec`.`mtimeNsec`
   NewFolder,  // the folder `path` was made
   Updated,    // `path` was rewritten in place: its old content is gone
+  Restored,   // undo put `path` back from the trash (`size`, `mtimeSec`.`mtimeNsec` as it was)
 };
 
 struct UndoEntry {

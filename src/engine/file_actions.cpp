@@ -51,7 +51,7 @@ bool DeleteTargetForReplace(Engine& e, const std::string& target) {
 }
 
 void CopyTo(Engine& e, const std::string& source, const std::string& target) {
-  if (SafeToWrite(e, target)) ShellCopy(source, target, kFlagsCopyMove);
+  if (SafeToWrite(e, target)) ShellCopy(e, source, target, kFlagsCopyMove);
   if (FileExists(target)) ReportCopied(e, source, target);
   else AddReportLine(e, report::CopyFailed(target, source));
 }
@@ -68,7 +68,8 @@ void MoveTo(Engine& e, const std::string& source, const std::string& target) {
   // leave it writable; a folder needs its own to be moved (its ".." entry, its entries).
   const bool clear = readOnly && before.kind == platform::EntryKind::Folder;
   if (clear) platform::SetPermissions(source, before.mode | 0200);
-  if (SafeToWrite(e, target) && SafeToWrite(e, source)) ShellMove(source, target, kFlagsCopyMove);
+  if (SafeToWrite(e, target) && SafeToWrite(e, source))
+    ShellMove(e, source, target, kFlagsCopyMove);
   if (FileExists(target) && IsMissing(source)) {
     if (clear) platform::SetPermissions(target, before.mode);
     ReportMoved(e, source, target);
@@ -146,7 +147,7 @@ void DoRename(Engine& e, const std::string& source, const std::string& target) {
   if (!FileExists(source)) return;
   const std::string unique = GetUniqueName(target);
   if (!MayChangeDisk(e, report::Rename(true, source, unique, true))) return;
-  if (SafeToWrite(e, unique) && SafeToWrite(e, source)) ShellRename(source, unique);
+  if (SafeToWrite(e, unique) && SafeToWrite(e, source)) ShellRename(e, source, unique);
   if (FileExists(unique) && IsMissing(source)) {
     AddReportLine(e, report::Rename(false, source, unique, false));
   } else {
@@ -225,7 +226,7 @@ bool IsMissing(const std::string& path) {
 }
 
 void DeleteAndReport(Engine& e, const std::string& path) {
-  if (SafeToWrite(e, path)) ShellDelete(path, kFlagsDelete);
+  if (SafeToWrite(e, path)) ShellDelete(e, path, kFlagsDelete);
   if (!IsMissing(path)) {
     AddReportLine(e, report::DeleteFailed(path));
   } else {

@@ -100,11 +100,15 @@ bool InitSyncFiles(Engine& engine) {
   engine.host.EnableControls(false);
   if (engine.title.empty()) engine.title = ProgramTitle();
   AddReportLine(engine, report::Start(engine.title, NowText()));
+  // The journal is the last real run's: a preview changes nothing and keeps it, and an undo
+  // reads it under the lock before it starts its own.
+  if (!preview && !engine.state.ReadsUndoJournal) (void)engine.undo.Start();
   return true;
 }
 
 void FinishSyncFiles(Engine& engine) {
   MakeWritesDurable(engine);
+  engine.undo.Close();
   engine.roots.Release();
   engine.host.StopElapsedTimer();
   engine.host.SetRunCaption("Run >");

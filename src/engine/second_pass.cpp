@@ -10,6 +10,7 @@
 #include "core/path_helpers.h"
 #include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
+#include "core/undo_notes.h"
 #include "engine/run_frame.h"
 #include "transfer/shell_file_operations.h"
 #include "engine/sync_progress.h"
@@ -50,7 +51,7 @@ void RefreshFolder(Engine& e, const std::string& entry) {
   if (!IsFolder(folder)) return;
   if (!MayChangeDisk(e, report::Delete(verb, folder, true))) return;
   if (IsReadOnlyEntry(folder)) return AddReportLine(e, report::ReadOnlyDelete(verb, folder, false));
-  if (e.linkGuard.FolderIsSafe(e.state.TargetFolder, folder)) ShellDelete(folder, kFlagsDelete);
+  if (e.linkGuard.FolderIsSafe(e.state.TargetFolder, folder)) ShellDelete(e, folder, kFlagsDelete);
   if (!IsMissing(folder)) return AddReportLine(e, report::DeleteFailed(folder));
   CountDeleted(e);
   AddReportLine(e, report::Delete(verb, folder, false));
@@ -59,7 +60,7 @@ void RefreshFolder(Engine& e, const std::string& entry) {
 void SyncFolder(Engine& e, const std::string& counterpart) {
   if (!MayChangeDisk(e)) return;
   if (e.linkGuard.FolderIsSafe(e.state.SourceFolder, counterpart))
-    platform::MakeSureDirectoryPathExists(counterpart);
+    MakeFoldersFor(e, counterpart);
 }
 
 // Only "no such file or folder" means that the source lacks an entry: a counterpart whose

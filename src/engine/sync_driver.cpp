@@ -8,6 +8,7 @@
 #include "core/path_helpers.h"
 #include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
+#include "core/undo_notes.h"
 #include "core/time_rule.h"
 #include "engine/run_frame.h"
 #include "engine/second_pass.h"
@@ -31,7 +32,7 @@ bool Validate(Engine& e, const NormalizedPair& pair) {
     return false;
   }
   if (!pair.createFolder.empty() && MayChangeDisk(e))
-    platform::MakeSureDirectoryPathExists(pair.createFolder);
+    MakeFoldersFor(e, pair.createFolder);
   return true;
 }
 

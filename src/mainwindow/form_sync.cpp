@@ -36,6 +36,7 @@ FormSync::FormSync(EditorModel& model, QWidget* parent) : QWidget(parent), m_mod
   m_engine = std::make_unique<Engine>(model, *m_progress, *this);
   m_engine->title = ProgramTitle();
   m_engine->log.SetPath(DefaultLogPath());
+  m_engine->undo.SetPath(DefaultUndoPath());
   m_engine->state.ExtendedMode = model.ExtendedMode();
   m_title->setText(Show(m_engine->title));
   m_elapsed = new QTimer(this);

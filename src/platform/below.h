@@ -18,6 +18,8 @@
 
 namespace dorvalin::platform {
 
+struct TrashedAs;
+
 // A folder held open with O_PATH: it reads nothing, but names below it are looked up in it,
 // wherever it is moved meanwhile.
 class FolderHandle {
@@ -95,7 +97,8 @@ void ForgetOpenFolders();
 [[nodiscard]] bool MakeLinkAt(const std::string& text, const EntryPlace& place);
 // Moves the entry to the freedesktop.org trash (shell_ops.h's MoveToTrash); `shown` is its
 // path as the caller names it, for the .trashinfo when the kernel cannot tell the folder's.
-[[nodiscard]] bool TrashAt(const EntryPlace& place, const std::string& shown);
+[[nodiscard]] bool TrashAt(const EntryPlace& place, const std::string& shown,
+                           TrashedAs* where = nullptr);
 // Lists a held folder (see ListFolder).
 [[nodiscard]] bool ListFolderIn(const HeldFolder& folder, std::vector<DirEntry>& entries,
                                 int& error);

@@ -61,8 +61,10 @@ FileStatus StatOpen(int fd);
 
 // Creates every missing folder named before the last separator of `path` (the part after it is a
 // file name and is not created). Returns whether that folder exists afterwards (following links
-// for the parts above the last one, like mkdir -p).
-bool MakeSureDirectoryPathExists(const std::string& path);
+// for the parts above the last one, like mkdir -p). `made`, when given, gets the folders this
+// call made, the outermost first.
+bool MakeSureDirectoryPathExists(const std::string& path,
+                                 std::vector<std::string>* made = nullptr);
 
 // Gives `path` the modification and access times of `source`, with full precision, without
 // following a link at `path`.

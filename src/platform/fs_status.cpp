@@ -78,7 +78,7 @@ bool IsFolderFollowing(const std::string& path) {
 
 }  // namespace
 
-bool MakeSureDirectoryPathExists(const std::string& path) {
+bool MakeSureDirectoryPathExists(const std::string& path, std::vector<std::string>* made) {
   const size_t last = path.rfind(kSep);
   if (last == std::string::npos) return true;  // a bare name lives in the current folder
   const std::string folder = path.substr(0, last);
@@ -88,7 +88,8 @@ bool MakeSureDirectoryPathExists(const std::string& path) {
   for (size_t i = 1; i <= folder.size(); ++i) {
     if (i < folder.size() && folder[i] != kSep) continue;
     if (folder[i - 1] == kSep) continue;  // doubled separator
-    (void)MakeFolder(folder.substr(0, i), 0777);  // the last look below decides
+    // The last look below decides whether the path is there.
+    if (MakeFolder(folder.substr(0, i), 0777) && made) made->push_back(folder.substr(0, i));
   }
   return IsFolderFollowing(folder);
 }

@@ -88,7 +88,7 @@ bool RenameIntoTrash(const detail::TrashPlace& trash, const EntryPlace& place,
 }
 
 bool TrashInto(const detail::TrashPlace& trash, const EntryPlace& place,
-               const std::string& text) {
+               const std::string& text, TrashedAs* where) {
   for (int n = 1; n <= kMaxTries; ++n) {
     const std::string name = TrashName(place.name, n);
     const int error = WriteInfo(trash, name, text);
@@ -97,7 +97,13 @@ bool TrashInto(const detail::TrashPlace& trash, const EntryPlace& place,
       errno = error;
       return false;
     }
-    if (RenameIntoTrash(trash, place, name)) return true;
+    if (RenameIntoTrash(trash, place, name)) {
+      if (where) {
+        where->files = detail::Join(PathOfFolder(trash.files), name);
+        where->info = detail::Join(PathOfFolder(trash.info), name + kInfoSuffix);
+      }
+      return true;
+    }
     const int renameError = errno;
     (void)unlinkat(trash.info->fd(), (name + kInfoSuffix).c_str(), 0);  // ours, for nothing
     errno = renameError;
@@ -119,7 +125,7 @@ EntryPlace HeldPlace(const std::string& entry) {
 
 }  // namespace
 
-bool TrashAt(const EntryPlace& place, const std::string& shown) {
+bool TrashAt(const EntryPlace& place, const std::string& shown, TrashedAs* where) {
   if (!place.ok() || !place.folder || place.name.empty()) {
     errno = place.ok() ? EINVAL : place.error;
     return false;
@@ -133,13 +139,26 @@ bool TrashAt(const EntryPlace& place, const std::string& shown) {
     errno = EXDEV;
     return false;
   }
-  return TrashInto(trash, place, detail::TrashInfoText(InfoPath(trash, absolute)));
+  return TrashInto(trash, place, detail::TrashInfoText(InfoPath(trash, absolute)), where);
 }
 
-bool MoveToTrash(const std::string& path) {
+bool MoveToTrash(const std::string& path, TrashedAs* where) {
   const std::string entry = detail::EntryPath(path);  // "link/" is the link, not its folder
   if (entry.empty()) return false;
-  return TrashAt(HeldPlace(entry), entry);
+  return TrashAt(HeldPlace(entry), entry, where);
+}
+
+bool RestoreFromTrash(const TrashedAs& from, const std::string& path) {
+  const std::string entry = detail::EntryPath(path);
+  if (entry.empty() || from.files.empty()) {
+    errno = EINVAL;
+    return false;
+  }
+  (void)MakeSureDirectoryPathExists(entry);
+  if (!RenameAt(HeldPlace(from.files), HeldPlace(entry))) return false;
+  ForgetOpenFolders();
+  (void)unlink(from.info.c_str());
+  return true;
 }
 
 }  // namespace dorvalin::platform

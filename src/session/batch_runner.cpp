@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 
+#include "core/action_log.h"
 #include "core/engine.h"
+#include "core/report_vocabulary.h"
 #include "engine/run_frame.h"
 #include "engine/sync_driver.h"
+#include "engine/undo_run.h"
 #include "session/editor_model.h"
 #include "session/run_settings_loader.h"
 
@@ -42,6 +45,24 @@ void RunSelectedPairs(Engine& engine, EditorModel& model, bool preview, bool all
     }
     if (engine.stop.Requested()) break;
   }
+}
+
+bool RunUndo(Engine& engine, bool preview) {
+  engine.state.ReadsUndoJournal = true;
+  const RunFrame frame(engine, preview);
+  engine.state.ReadsUndoJournal = false;
+  if (!frame.Started()) return true;  // refused, and said so
+  const std::string journal = engine.undo.Path();
+  bool readable = false;
+  const std::vector<UndoEntry> entries = ReadUndoJournal(journal, &readable);
+  if (!readable) {
+    AddReportLine(engine, report::Error("there is no run to undo (" +
+                                        report::PathMessage(journal, " cannot be read)")));
+    return false;
+  }
+  if (!preview) (void)engine.undo.Start();
+  UndoLastRun(engine, journal, entries);
+  return true;
 }
 
 void RunCurrentPair(Engine& engine, EditorModel& model, bool preview) {

@@ -11,6 +11,10 @@ class EditorModel;
 // one start line, a header per pair, one summary. A stop request ends the batch after a pair.
 void RunSelectedPairs(Engine& engine, EditorModel& model, bool preview, bool allPairs);
 
+// Takes the last real run back (its undo journal, at `engine.undo.Path()`), as a run of its own,
+// or previews what that would do. Returns false, with an error line, when there is no journal.
+bool RunUndo(Engine& engine, bool preview);
+
 // Runs or previews the editor's pair once, as a batch of one.
 void RunCurrentPair(Engine& engine, EditorModel& model, bool preview);
 

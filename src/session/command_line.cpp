@@ -13,7 +13,7 @@ const char* const kSwitches[] = {
     "publish", "update", "sync", "refresh", "copy", "copy-replace", "move", "move-replace",
     "rename", "delete", "all", "runall", "previewall", "compareall", "hide", "newer",
     "nodatecheck", "readonly", "noreadonly", "help", "h", "?", "version", "run", "preview",
-    "verbose", "progress", "allow-deletions"};
+    "verbose", "progress", "allow-deletions", "undo"};
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),

@@ -41,6 +41,7 @@ std::string SwitchList() {
          "--Progress - Show a progress line on standard error (on a terminal it shows by itself\n"
          "    unless --Verbose is given)\n"
          "--Allow-Deletions - Let this run move most of a folder's files to the trash\n"
+         "--Undo - Take the last run back (with --Preview: show what that would do)\n"
          "--Help - Print this text\n"
          "--Version - Print the program's version\n";
 }

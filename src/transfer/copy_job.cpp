@@ -13,6 +13,7 @@
 #include "core/path_helpers.h"
 #include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
+#include "core/undo_notes.h"
 #include "core/time_rule.h"
 #include "core/run_counters.h"
 #include "platform/fs.h"
@@ -79,6 +80,7 @@ bool CopyJob::SetAsideLongerTarget() {
     AddReportLine(e, report::CopyFailed(m_target, m_source));
     return false;
   }
+  NoteMoved(e, m_target, name);
   m_setAside = name;
   m_targetSize = 0;  // the new target starts empty: every block counts as changed
   return true;
@@ -136,7 +138,7 @@ bool CopyJob::Prepare() {
   // An existing target's folder is there; a new one's is looked at (and made) once per folder.
   if (!m_existed && folder != e.state.LastTargetFolder && MayChangeDisk(e)) {
     const bool missing = !IsFolder(folder);
-    if (missing && (!platform::MakeSureDirectoryPathExists(m_target) || !IsFolder(folder))) {
+    if (missing && (!MakeFoldersFor(e, m_target) || !IsFolder(folder))) {
       ShowError(e, report::PathMessage(folder, " does not exist."));
       // Below a root that is there (a folder without write permission) this fails the file's
       // own folder only; a root that has gone (a disk unplugged) stops the whole run.
@@ -196,6 +198,9 @@ bool CopyJob::OpenFiles() {
   if (!m_unnamed) {
     m_out = OpenForWrite(m_target);
     m_created = !m_existed && m_out.IsOpen();
+    // Noted as it will be once whole, so that undo takes it away, and only then.
+    if (m_out.IsOpen() && (!m_existed || !m_setAside.empty()))
+      NoteNewFile(e, m_target, m_size, m_src.mtime);
   }
   return m_in.IsOpen() && m_out.IsOpen();
 }
@@ -203,6 +208,8 @@ bool CopyJob::OpenFiles() {
 // Returns false when the target could not be marked: it is then not written under its name.
 bool CopyJob::MarkUnfinished() {
   m_marked = marks::MarkUpdate(m_out.fd, m_target);
+  // Its old content is given up from the first block on, also when the run is killed.
+  if (m_marked && m_existed && m_setAside.empty()) NoteUpdated(e, m_target);
   return m_marked;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/engine.h"
 #include "platform/fs.h"
+#include "platform/shell_ops.h"
 #include "transfer/file_access.h"
 
 namespace dorvalin::copier {
@@ -45,7 +46,8 @@ class CopyJob {
   bool StartExchangeCopy(uint64_t position);
   bool CopyPrefix(uint64_t length);
   void ExchangeEnd();
-  void GiveUpOldName();
+  // Returns whether the old content went to the trash (as `where`) rather than being unlinked.
+  bool GiveUpOldName(platform::TrashedAs& where);
   void AbortExchange();
   bool TemporaryIsOurs() const;
   void ReportChange();

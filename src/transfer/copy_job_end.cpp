@@ -13,6 +13,7 @@
 #include "core/path_helpers.h"
 #include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
+#include "core/undo_notes.h"
 #include "core/run_counters.h"
 #include "platform/fs.h"
 #include "platform/shell_ops.h"
@@ -36,13 +37,19 @@ void CopyJob::RestoreSetAside(bool ours) {
   if (m_setAside.empty() || !platform::StatEntry(m_setAside).Exists()) return;
   if (ours) (void)platform::RemoveOwnFile(m_target);
   platform::SetPermissions(m_setAside, m_tgt.mode);
-  if (platform::RenameNoReplace(m_setAside, m_target)) marks::ClearSetAside(m_target, m_setAside);
+  if (platform::RenameNoReplace(m_setAside, m_target)) {
+    NoteMoved(e, m_setAside, m_target);
+    marks::ClearSetAside(m_target, m_setAside);
+  }
 }
 
 // The old content set aside goes to the trash once the new one is whole and durable; one the
 // trash does not take stays, and is reported.
 void CopyJob::GiveUpSetAside() {
-  if (platform::MoveToTrash(m_setAside) || !FileExists(m_setAside)) {
+  platform::TrashedAs where;
+  const bool trashed = platform::MoveToTrash(m_setAside, &where);
+  if (trashed) NoteTrashed(e, m_setAside, where);
+  if (trashed || !FileExists(m_setAside)) {
     marks::ForgetSetAside(m_setAside);
   } else {
     AddReportLine(e, report::DeleteFailed(m_setAside));
@@ -56,6 +63,8 @@ bool CopyJob::PlaceUnnamed() {
   (void)platform::SetPermissionsFd(m_out.fd, m_src.mode);
   (void)platform::SetTimesFd(m_out.fd, m_src.mtime, m_src.atime);
   if (!m_setAside.empty()) GiveUpSetAside();
+  // Noted before it has its name, so no kill can leave it named and not noted.
+  NoteNewFile(e, m_target, m_size, m_src.mtime);
   return platform::LinkUnnamed(m_out.fd, m_target);
 }
 

@@ -13,6 +13,7 @@
 #include "core/engine.h"
 #include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
+#include "core/undo_notes.h"
 #include "platform/file_marks.h"
 #include "platform/fs.h"
 #include "platform/shell_ops.h"
@@ -81,20 +82,28 @@ void CopyJob::ExchangeEnd() {
   }
   if (!platform::RenameExchange(m_temporary, m_target)) return FailEnd();
   m_exchanged = true;
-  GiveUpOldName();
+  platform::TrashedAs where;
+  if (GiveUpOldName(where)) {
+    // Its last name: the old content is in the trash, and undo can put it back.
+    NoteTrashed(e, m_target, where);
+    NoteNewFile(e, m_target);
+  } else {
+    NoteUpdated(e, m_target);
+  }
   marks::ClearExchange(m_target, m_temporary);
   CloseFile(m_out);
 }
 
 // The old inode under the temporary name: with other names left it is only unlinked; when this
 // was its last name (the others went meanwhile) it goes to the trash like any old content.
-void CopyJob::GiveUpOldName() {
+bool CopyJob::GiveUpOldName(platform::TrashedAs& where) {
   const FileStatus old = platform::StatEntry(m_temporary);
   const bool sameOld = old.kind == EntryKind::File && old.inode == m_tgt.inode &&
                        old.device == m_tgt.device;
-  if (sameOld && old.links > 1 && platform::RemoveOwnFile(m_temporary)) return;
-  if (!platform::MoveToTrash(m_temporary) && FileExists(m_temporary))
-    AddReportLine(e, report::DeleteFailed(m_temporary));
+  if (sameOld && old.links > 1 && platform::RemoveOwnFile(m_temporary)) return false;
+  if (platform::MoveToTrash(m_temporary, &where)) return true;
+  if (FileExists(m_temporary)) AddReportLine(e, report::DeleteFailed(m_temporary));
+  return false;
 }
 
 // Stopped or failed before the exchange: the target was never touched; the new copy goes.

@@ -4,6 +4,7 @@
 #include "core/path_helpers.h"
 #include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
+#include "core/undo_notes.h"
 #include "core/run_counters.h"
 #include "platform/fs.h"
 #include "platform/links.h"
@@ -35,12 +36,15 @@ void CopyLinkEntry(Engine& e, const std::string& source, const std::string& targ
   const std::string& verb = existed ? e.state.UPDATELABEL : e.state.COPYLABEL;
   const ReportLine line = ChangeLine(e, verb, source, target, full);
   if (!MayChangeDisk(e, line)) return;
-  if (!platform::MakeSureDirectoryPathExists(target) ||
-      (existed && !platform::MoveToTrash(target)) || !platform::MakeLink(text, target)) {
+  platform::TrashedAs where;
+  const bool cleared =
+      MakeFoldersFor(e, target) && (!existed || platform::MoveToTrash(target, &where));
+  if (cleared && existed) NoteTrashed(e, target, where);
+  if (!cleared || !platform::MakeLink(text, target))
     return AddReportLine(e, report::CopyFailed(target, source));
-  }
   const platform::FileStatus src = platform::StatEntry(source);
   (void)platform::SetTimes(target, src.mtime, src.atime);
+  NoteNewFile(e, target);
   AddReportLine(e, line);
   AddWrittenFile(e, 0);
 }

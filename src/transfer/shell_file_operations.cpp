@@ -1,6 +1,8 @@
 #include "transfer/shell_file_operations.h"
 
+#include "core/engine.h"
 #include "core/path_helpers.h"
+#include "core/undo_notes.h"
 #include "platform/fs.h"
 #include "platform/shell_ops.h"
 
@@ -21,23 +23,33 @@ bool ShellFileOperation(const std::string& from, const std::string& to, int oper
   return false;
 }
 
-bool ShellDelete(const std::string& path, unsigned flags) {
-  return ShellFileOperation(path, "", kShellDelete, flags);
+bool ShellDelete(Engine& e, const std::string& path, unsigned flags) {
+  (void)flags;
+  platform::TrashedAs where;
+  if (!platform::MoveToTrash(StripSep(path), &where)) return false;
+  NoteTrashed(e, StripSep(path), where);
+  return true;
 }
 
-bool ShellCopy(const std::string& from, const std::string& to, unsigned flags) {
-  platform::MakeSureDirectoryPathExists(to);
-  return ShellFileOperation(from, to, kShellCopy, flags);
+bool ShellCopy(Engine& e, const std::string& from, const std::string& to, unsigned flags) {
+  MakeFoldersFor(e, to);
+  if (!ShellFileOperation(from, to, kShellCopy, flags)) return false;
+  NoteNewFile(e, StripSep(to));
+  return true;
 }
 
-bool ShellMove(const std::string& from, const std::string& to, unsigned flags) {
-  platform::MakeSureDirectoryPathExists(to);
-  return ShellFileOperation(from, to, kShellMove, flags);
+bool ShellMove(Engine& e, const std::string& from, const std::string& to, unsigned flags) {
+  MakeFoldersFor(e, to);
+  if (!ShellFileOperation(from, to, kShellMove, flags)) return false;
+  NoteMoved(e, StripSep(from), StripSep(to));
+  return true;
 }
 
-bool ShellRename(const std::string& from, const std::string& to) {
-  platform::MakeSureDirectoryPathExists(to);
-  return ShellFileOperation(from, to, kShellRename, kFlagsRename);
+bool ShellRename(Engine& e, const std::string& from, const std::string& to) {
+  MakeFoldersFor(e, to);
+  if (!ShellFileOperation(from, to, kShellRename, kFlagsRename)) return false;
+  NoteMoved(e, StripSep(from), StripSep(to));
+  return true;
 }
 
 }  // namespace dorvalin

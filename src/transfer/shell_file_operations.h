@@ -1,11 +1,14 @@
 #pragma once
 // Whole-entry copy, move, rename and delete for the file actions, the Refresh pass and the
 // copier's set-aside file. Deletion always goes to the trash. No wrapper reports anything: every
-// caller looks at the disk afterwards and writes its own report line.
+// caller looks at the disk afterwards and writes its own report line. What worked is noted in the
+// undo journal.
 
 #include <string>
 
 namespace dorvalin {
+
+struct Engine;
 
 enum ShellOperation { kShellMove = 1, kShellCopy = 2, kShellDelete = 3, kShellRename = 4 };
 
@@ -19,10 +22,12 @@ constexpr unsigned kFlagsRename = 84;
 bool ShellFileOperation(const std::string& from, const std::string& to, int operation,
                         unsigned flags);
 // Moves `path` (a folder with everything in it) to the trash.
-bool ShellDelete(const std::string& path, unsigned flags = kFlagsDelete);
+bool ShellDelete(Engine& engine, const std::string& path, unsigned flags = kFlagsDelete);
 // These first create every missing folder of `to`. None replaces an existing entry.
-bool ShellCopy(const std::string& from, const std::string& to, unsigned flags = kFlagsCopyMove);
-bool ShellMove(const std::string& from, const std::string& to, unsigned flags = kFlagsCopyMove);
-bool ShellRename(const std::string& from, const std::string& to);
+bool ShellCopy(Engine& engine, const std::string& from, const std::string& to,
+               unsigned flags = kFlagsCopyMove);
+bool ShellMove(Engine& engine, const std::string& from, const std::string& to,
+               unsigned flags = kFlagsCopyMove);
+bool ShellRename(Engine& engine, const std::string& from, const std::string& to);
 
 }  // namespace dorvalin

@@ -9,6 +9,7 @@ namespace dorvalin::testing {
 
 TestEngine::TestEngine() {
   engine.log.SetPath(DefaultLogPath());
+  engine.undo.SetPath(DefaultUndoPath());
   engine.title = "Dorvalin 1.0";
 }
 
