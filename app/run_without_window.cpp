@@ -91,16 +91,18 @@ int UndoWithoutWindow(const CommandLine& line) {
     fprintf(stderr, "dorvalin: --undo takes the last run back and names no folders\n");
     return 2;
   }
+  CatchStopSignals();
   SettingsStore store(SettingsStore::DefaultPath());
   EditorModel model(store);
-  ConsoleHost host(model, line.Has("verbose"));
+  const bool verbose = line.Has("verbose");
+  ConsoleHost host(model, verbose, line.Has("progress") || (isatty(2) && !verbose));
   Engine engine(model, host, host);
+  host.WatchRun(engine.state);
   engine.title = ProgramTitle();
   engine.log.SetPath(DefaultLogPath());
   engine.undo.SetPath(DefaultUndoPath());
-  CatchStopSignals();
   (void)RunUndo(engine, line.Has("preview"));
-  return engine.state.FailureCount > 0 || engine.state.Refused ? 1 : 0;
+  return RunFailed(engine.state) ? 1 : 0;
 }
 
 }  // namespace dorvalin
