@@ -23,6 +23,37 @@ namespace {
 
 QString Show(const std::string& bytes) { return QString::fromStdString(bytes); }
 
+// Notes each field's caret and selection and puts them back where its text came through unchanged:
+// refilling a list rewrites its line, which would move the caret to the end.
+class KeepCarets {
+ public:
+  explicit KeepCarets(std::initializer_list<QLineEdit*> edits) {
+    for (QLineEdit* e : edits)
+      m_saved.push_back({e, e->text(), e->cursorPosition(), e->selectionStart(),
+                         int(e->selectedText().size())});
+  }
+  ~KeepCarets() {
+    for (const Saved& s : m_saved) {
+      if (s.edit->text() != s.text) continue;
+      if (s.selectionStart < 0) {
+        s.edit->setCursorPosition(s.cursor);
+      } else if (s.cursor == s.selectionStart) {  // selected leftwards
+        s.edit->setSelection(s.selectionStart + s.selectionLength, -s.selectionLength);
+      } else {
+        s.edit->setSelection(s.selectionStart, s.selectionLength);
+      }
+    }
+  }
+
+ private:
+  struct Saved {
+    QLineEdit* edit;
+    QString text;
+    int cursor, selectionStart, selectionLength;
+  };
+  std::vector<Saved> m_saved;
+};
+
 void SetBlocked(QCheckBox* box, bool checked) {
   const bool was = box->blockSignals(true);
   box->setChecked(checked);
@@ -71,6 +102,7 @@ void FormSync::SetFieldWidgetText(int field, const std::string& text) {
 }
 
 void FormSync::FieldsChanged() {
+  const KeepCarets carets{m_source->lineEdit(), m_description->lineEdit()};
   for (QComboBox* box : {m_source, m_description}) {
     if (box->currentIndex() == m_model.SelectedPair()) continue;
     const bool was = box->blockSignals(true);
@@ -82,13 +114,15 @@ void FormSync::FieldsChanged() {
 }
 
 void FormSync::ListsChanged() {
+  const KeepCarets carets{m_source->lineEdit(), m_description->lineEdit()};
   for (int field : {int(kSourceField), int(kDescriptionField)}) {
     QComboBox* box = field == kSourceField ? m_source : m_description;
     const bool was = box->blockSignals(true);
     box->clear();
     for (const PairEntry& pair : m_model.Pairs()) box->addItem(Show(pair.fields[field]));
     box->setCurrentIndex(m_model.SelectedPair());
-    box->setEditText(Show(m_model.FieldText(field)));
+    if (box->currentText() != Show(m_model.FieldText(field)))
+      box->setEditText(Show(m_model.FieldText(field)));
     box->blockSignals(was);
   }
 }

@@ -87,6 +87,7 @@ class FormSync : public QWidget, public RunHost, public EditorView {
   void ConnectEditor();
   void ConnectActions();
 
+  int FieldOf(const QObject* watched) const;
   void FieldEdited(int field, const QString& text);
   bool FieldKey(int field, QKeyEvent* key);
   void FieldKeyReleased(int field, QKeyEvent* key);

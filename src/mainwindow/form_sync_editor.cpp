@@ -31,11 +31,6 @@ bool IsCompletionKey(const QKeyEvent* key) {
   return (k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9);
 }
 
-int FieldOf(QObject* watched, QObject* const fields[kFieldCount]) {
-  for (int i = 0; i < kFieldCount; ++i)
-    if (watched == fields[i]) return i;
-  return -1;
-}
 
 QString StartFolder(const std::string& text) {
   return QString::fromStdString(GetParentPath(platform::ExpandHome(text)));
@@ -61,10 +56,18 @@ void FormSync::FieldEdited(int field, const QString& text) {
 }
 
 
+// A list field is the focus widget and hands its keys and focus to its line by calling event()
+// directly, past any filter on the line: the list's own events are the field's.
+int FormSync::FieldOf(const QObject* watched) const {
+  if (watched == m_source || watched == m_source->lineEdit()) return kSourceField;
+  if (watched == m_target) return kTargetField;
+  if (watched == m_exclude) return kExcludeField;
+  if (watched == m_description || watched == m_description->lineEdit()) return kDescriptionField;
+  return -1;
+}
+
 bool FormSync::eventFilter(QObject* watched, QEvent* event) {
-  QObject* const fields[kFieldCount] = {m_source->lineEdit(), m_target, m_exclude,
-                                        m_description->lineEdit()};
-  const int field = FieldOf(watched, fields);
+  const int field = FieldOf(watched);
   const QEvent::Type type = event->type();
   if (field >= 0 && type == QEvent::KeyPress) return FieldKey(field, static_cast<QKeyEvent*>(event));
   if (field >= 0 && type == QEvent::KeyRelease) FieldKeyReleased(field, static_cast<QKeyEvent*>(event));

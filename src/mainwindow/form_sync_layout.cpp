@@ -11,11 +11,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/job_model.h"
+#include "mainwindow/caption_colour.h"
 #include "mainwindow/form_sync.h"
 #include "mainwindow/logo.h"
 #include "mainwindow/progress_panel.h"
+#include "session/window_texts.h"
 
 namespace dorvalin {
 
@@ -28,10 +31,13 @@ QLabel* FieldLabel(const QString& text, QWidget* buddy, QWidget* parent) {
   return label;
 }
 
+// The design's blue; on a dark palette the palette's link colour or a lighter blue. The text of
+// a list reads on its field and on its button face.
 void MakeBlue(QWidget* widget, bool bold) {
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
-  palette.setColor(QPalette::Text, QColor(0, 0, 255));
+  palette.setColor(QPalette::WindowText, LinkBlue(palette));
+  const QColor onField = LinkBlue(palette, QPalette::Base);
+  palette.setColor(QPalette::Text, ReadableColour(onField, palette.color(QPalette::Button)));
   widget->setPalette(palette);
   if (bold) {
     QFont font = widget->font();
@@ -51,6 +57,20 @@ QComboBox* EditableList(QWidget* parent) {
   // focus, and so load another pair; only a choice in the list or Up/Down loads a pair here.
   QObject::disconnect(box->lineEdit(), &QLineEdit::editingFinished, nullptr, nullptr);
   return box;
+}
+
+// The description label is as high as the longest description wrapped at its narrowest, so
+// none is clipped and choosing another action moves nothing.
+void ReserveDescriptionRoom(QLabel* label) {
+  const int width = label->fontMetrics().averageCharWidth() * 40;
+  int height = 0;
+  for (int action = 0; action < kActionCount; ++action) {
+    label->setText(QString::fromStdString(GetActionDescription(action)));
+    height = std::max(height, label->heightForWidth(width));
+  }
+  label->clear();
+  label->setMinimumSize(width, height);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 QFrame* Line(QWidget* parent) {
@@ -101,9 +121,9 @@ QWidget* FormSync::BuildEditor() {
                            "*.exe;*.bin. Use . or /norecurse to avoid recurse on subfolders"));
   m_description = EditableList(box);
   m_description->setToolTip(tr("Enter description for the current pair"));
-  QPalette dark = m_description->palette();
-  dark.setColor(QPalette::Text, QColor(0, 0, 128));
-  m_description->setPalette(dark);
+  QPalette navy = m_description->palette();
+  navy.setColor(QPalette::Text, ReadableColour(QColor(0, 0, 128), navy.color(QPalette::Base)));
+  m_description->setPalette(navy);
   m_fileLabels[0] = FieldLabel(tr("&Source:"), m_source, box);
   m_fileLabels[1] = FieldLabel(tr("&Target:"), m_target, box);
   m_fileLabels[0]->setToolTip(tr("Click to Open Source File or Folder"));
@@ -163,10 +183,13 @@ QWidget* FormSync::BuildActionBox() {
   bold.setBold(true);
   m_actionLabel->setFont(bold);
   m_actionLabel->installEventFilter(this);
+  // Room for the Compare All caption from the start, so the toggle moves nothing.
+  m_actionLabel->setMinimumWidth(
+      QFontMetrics(bold).horizontalAdvance(tr("Action: Compare All")) + 4);
   m_actionDescription = new QLabel(box);
   m_actionDescription->setWordWrap(true);
   MakeBlue(m_actionDescription, false);
-  m_actionDescription->setMinimumHeight(m_actionDescription->fontMetrics().lineSpacing() * 2);
+  ReserveDescriptionRoom(m_actionDescription);
   m_updateByDate = new QCheckBox(tr("Do not update if the target file is newer than source file"), box);
   m_readOnly = new QCheckBox(tr("Allow update/delete Read-Only files"), box);
   m_ignoreDateCompare = new QCheckBox(tr("Do not compare date/time of files"), box);
@@ -240,7 +263,10 @@ void FormSync::BuildWindow() {
   layout->addWidget(BuildTitleBand());
   auto* body = new QVBoxLayout;
   body->setContentsMargins(9, 6, 9, 6);
-  body->addWidget(BuildEditor());
+  QWidget* editor = BuildEditor();
+  // On a child, so that the window's own minimum still follows every row's needs.
+  editor->setMinimumWidth(fontMetrics().averageCharWidth() * 84 - 18);
+  body->addWidget(editor);
   body->addWidget(Line(this));
   body->addWidget(BuildActionBox());
   body->addWidget(Line(this));
@@ -249,7 +275,6 @@ void FormSync::BuildWindow() {
   body->addWidget(Line(this));
   body->addWidget(BuildButtons());
   layout->addLayout(body, 1);
-  setMinimumWidth(fontMetrics().averageCharWidth() * 84);
   SetTabOrder();
 }
 

@@ -1,5 +1,7 @@
 #include "mainwindow/progress_panel.h"
 
+#include "mainwindow/caption_colour.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,16 +26,23 @@ QProgressBar* MakeBar(QWidget* parent) {
   return bar;
 }
 
-// A hidden label keeps its space, so the window does not jump at the start and end of a run.
+// A label keeps its space hidden or empty, so the window does not jump at the start and end of
+// a run.
 void KeepSpaceWhenHidden(QWidget* widget) {
   QSizePolicy policy = widget->sizePolicy();
   policy.setRetainSizeWhenHidden(true);
   widget->setSizePolicy(policy);
+  widget->setMinimumHeight(widget->fontMetrics().height());
+}
+
+// Room for the longest text a column shows, so the bars keep their width as the texts come.
+void ReserveWidth(QWidget* widget, const char* longest) {
+  widget->setMinimumWidth(widget->fontMetrics().horizontalAdvance(QString::fromLatin1(longest)) + 4);
 }
 
 void MakeLink(QLabel* label) {
   QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  palette.setColor(QPalette::WindowText, LinkBlue(palette));
   label->setPalette(palette);
   label->setCursor(Qt::PointingHandCursor);
 }
@@ -60,6 +69,7 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
   copying->installEventFilter(this);
   copying->setMinimumWidth(1);
   copying->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  KeepSpaceWhenHidden(copying);
   m_progress = MakeBar(this);
   m_total = MakeBar(this);
   m_elapsed = new QLabel(this);
@@ -82,7 +92,10 @@ ProgressPanel::ProgressPanel(QWidget* parent) : QWidget(parent) {
   grid->addWidget(m_bytes, 4, 0);
   grid->addWidget(m_bytesText, 4, 1, 1, 2);
   grid->setColumnStretch(0, 1);
-  percent->setMinimumWidth(percent->fontMetrics().horizontalAdvance("100.0%") + 4);
+  ReserveWidth(percent, "100.0%");
+  ReserveWidth(items, "99,999 of 99,999 Items");
+  ReserveWidth(remaining, "59 Mins 59 Secs Remaining");
+  ReserveWidth(m_elapsed, "99 Hours 59 Mins");
 
   auto* counters = new QHBoxLayout;
   counters->addWidget(new QLabel(tr("Written:"), this));
@@ -128,9 +141,10 @@ void ProgressPanel::SetColour(Caption which, CaptionColour colour) {
 void ProgressPanel::ApplyCopyingStyle() {
   QLabel* label = m_labels.at(Caption::lblCopying);
   QPalette palette = this->palette();
-  if (m_copyingColour == CaptionColour::Link) palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  if (m_copyingColour == CaptionColour::Link) palette.setColor(QPalette::WindowText, LinkBlue(palette));
   if (m_copyingColour == CaptionColour::Grey)
-    palette.setColor(QPalette::WindowText, QColor(136, 136, 136));
+    palette.setColor(QPalette::WindowText,
+                     ReadableColour(QColor(136, 136, 136), palette.color(QPalette::Window)));
   label->setPalette(palette);
   QFont font = label->font();
   font.setUnderline(m_copyingLink);

@@ -54,7 +54,7 @@ void EditorModel::ShowPairNumber(int p) {
 
 void EditorModel::SelectPair(int p) {
   if (p < 0 || p >= int(m_pairs.size())) return;
-  m_view->ClearProgress();
+  if (!KeepProgress) m_view->ClearProgress();
   m_selected = m_currentPair = p;
   const PairEntry& pair = m_pairs[size_t(p)];
   DontClearLabels = true;

@@ -83,6 +83,9 @@ class EditorModel : public CurrentJob {
   bool WindowVisible() const { return m_windowVisible; }
   void SetWindowVisible(bool visible) { m_windowVisible = visible; }
   bool DontClearLabels = false;
+  // While true, loading a pair leaves the progress display as it is: the result of a run stays
+  // until the user changes the pair by hand or starts another run.
+  bool KeepProgress = false;
 
   // CurrentJob.
   std::string Source() const override { return m_fields[kSourceField]; }

@@ -78,6 +78,7 @@ void PairListState::LoadPairIntoModel(int i) {
 
 void PairListState::RunTickedPairs(Engine& engine, bool preview,
                                    const std::function<void()>& hide) {
+  m_ranPairs = true;
   LoadRunSettings(engine, m_model.Store());
   const RunFrame frame(engine, preview);
   if (!frame.Started()) return;
@@ -107,6 +108,13 @@ void PairListState::WriteBack() {
 }
 
 void PairListState::Close(bool previewMode, int current, bool ranActions) {
+  const bool keep = m_model.KeepProgress;
+  m_model.KeepProgress = keep || m_ranPairs;
+  CloseAndSelect(previewMode, current, ranActions);
+  m_model.KeepProgress = keep;
+}
+
+void PairListState::CloseAndSelect(bool previewMode, int current, bool ranActions) {
   int select = m_startPairIndex;
   if (!previewMode) {
     if (m_filled && Modified) WriteBack();

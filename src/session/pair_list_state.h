@@ -52,6 +52,7 @@ class PairListState {
   int StartPairIndex() const { return m_startPairIndex; }
 
  private:
+  void CloseAndSelect(bool previewMode, int current, bool ranActions);
   void LoadPairIntoModel(int i);
   void WriteBack();
 
@@ -59,6 +60,7 @@ class PairListState {
   EntryListModel& m_entries;
   int m_startPairIndex = -1;
   bool m_filled = false;
+  bool m_ranPairs = false;  // the window ran its ticked pairs: their result stays on screen
   std::map<int, PairValues> m_values;  // by stored number
 };
 

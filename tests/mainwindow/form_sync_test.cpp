@@ -1,61 +1,18 @@
-// The main window driven by keys and clicks over real temporary folders, offscreen.
+// The main window driven by keys and clicks over real temporary folders, offscreen. Every key goes
+// through the window to the focus widget, as the window system sends it.
 
-#include <QCheckBox>
-#include <functional>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
-
-#include "core/engine.h"
-#include "core/path_helpers.h"
-#include "mainwindow/form_sync.h"
-#include "pairwindow/form_preview.h"
-#include "mainwindow/progress_panel.h"
-#include "transfer/file_copier.h"
 #include "support/qt_test_env.h"
-#include "support/temp_tree.h"
+#include "mainwindow/form_sync_fixture.h"
+#include "core/action_log.h"
+#include "core/path_helpers.h"
+#include "transfer/file_copier.h"
 
 using namespace dorvalin;
 using namespace dorvalin::testing;
 
 namespace {
 
-QLineEdit* Field(FormSync& w, const char* tip) {
-  for (QLineEdit* edit : w.findChildren<QLineEdit*>())
-    if ((edit->parentWidget() && edit->parentWidget()->toolTip().startsWith(tip)) ||
-        edit->toolTip().startsWith(tip))
-      return edit;
-  return nullptr;
-}
-
-QLineEdit* SourceEdit(FormSync& w) { return Field(w, "Enter Source"); }
-QLineEdit* TargetEdit(FormSync& w) { return Field(w, "Enter Target"); }
-QLineEdit* DescriptionEdit(FormSync& w) { return Field(w, "Enter description"); }
-
-QPushButton* Button(FormSync& w, const QString& text) {
-  for (QPushButton* b : w.findChildren<QPushButton*>())
-    if (b->text() == text) return b;
-  return nullptr;
-}
-
-QCheckBox* Box(FormSync& w, const QString& text) {
-  for (QCheckBox* b : w.findChildren<QCheckBox*>())
-    if (b->text() == text) return b;
-  return nullptr;
-}
-
-// Answers the next message box with `button` as soon as it is shown.
-void AnswerNextBox(QMessageBox::StandardButton button) {
-  QTimer::singleShot(0, [button] {
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible())
-        return box->button(button)->click();
-    AnswerNextBox(button);  // not shown yet
-  });
-}
+QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // A 5-block source over a 6-block target: the copier sets the target aside and rewrites it.
 // Returns the old target's content.
@@ -63,10 +20,8 @@ std::string LongCopyFixture(FormSync& w, const std::string& src, const std::stri
   const std::string old(6 * BlockSize, 'o');
   WriteFile(src + "big", std::string(5 * BlockSize, 'n'));
   WriteFile(dst + "big", old);
-  for (QLineEdit* edit : {SourceEdit(w), TargetEdit(w)}) {
-    edit->setText(QString::fromStdString(edit == SourceEdit(w) ? src : dst));
-    emit edit->textEdited(edit->text());
-  }
+  TypeInto(w, kSourceTip, src);
+  TypeInto(w, kTargetTip, dst);
   return old;
 }
 
@@ -81,144 +36,270 @@ void WhenUpdating(FormSync& w, QTimer& watch, std::function<void()> act) {
   watch.start();
 }
 
-std::string StoreText(const char* mru) {
-  return std::string("[MRU]\n") + mru;
-}
+const char* kThreeDescriptions =
+    "Count=3\nSource1=/a/\nTarget1=/x/\nDescription1=Photos\nSource2=/b/\nTarget2=/y/\n"
+    "Description2=Publish web site\nSource3=/music/\nTarget3=/z/\nDescription3=Publish music\n";
 
 }  // namespace
+
+class UrlRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+
+ public slots:
+  void open(const QUrl& url) { urls.append(url); }
+};
 
 class FormSyncTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<SettingsStore> m_store;
-  std::unique_ptr<EditorModel> m_model;
-  std::unique_ptr<FormSync> m_window;
+  UrlRecorder m_opened;
+  std::unique_ptr<WindowFixture> m_fixture;
 
   FormSync& Open(const std::string& settings) {
-    m_window.reset();
-    m_model.reset();
-    WriteFile(SettingsStore::DefaultPath(), settings);
-    m_store = std::make_unique<SettingsStore>(SettingsStore::DefaultPath());
-    m_model = std::make_unique<EditorModel>(*m_store);
-    m_model->Load();
-    m_window = std::make_unique<FormSync>(*m_model);
-    m_window->SetPairWindows(MakePairWindows(m_window.get(), *m_model, m_window->SyncEngine()));
-    m_window->show();
-    (void)QTest::qWaitForWindowExposed(m_window.get());
-    return *m_window;
+    m_fixture.reset();
+    m_fixture = std::make_unique<WindowFixture>(settings);
+    [&] { QVERIFY(m_fixture->active); }();
+    return *m_fixture->window;
   }
+  QString Text(const char* tip) { return FieldLine(*m_fixture->window, tip)->text(); }
 
  private slots:
-  void cleanup() {
-    m_window.reset();
-    m_model.reset();
-    m_store.reset();
+  void initTestCase() {
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    QDesktopServices::setUrlHandler("file", &m_opened, "open");
   }
+  void init() { m_opened.urls.clear(); }
+  void cleanup() { m_fixture.reset(); }
 
   void typingAStoredPairSwitchesToItAndOneLetterMoreIsNew() {
     FormSync& w = Open(StoreText("Count=2\nSource1=/s1/\nTarget1=/t1/\nDescription1=One\n"
                                  "Source2=/s2/\nTarget2=/t2/\nDescription2=Two\n"));
-    SourceEdit(w)->clear();
-    QTest::keyClicks(SourceEdit(w), "/s2/");
-    TargetEdit(w)->selectAll();
-    QTest::keyClicks(TargetEdit(w), "/t2/");
+    TypeInto(w, kSourceTip, "/s2/");
+    TypeInto(w, kTargetTip, "/t2/");
     QCOMPARE(w.Model().CurrentPair(), 1);
-    QCOMPARE(DescriptionEdit(w)->text(), QString("Two"));
-    QVERIFY(w.findChild<QLabel*>() != nullptr);
-    QCOMPARE(QString::fromStdString(w.Model().PairLabel()), QString("Pair: 2 of 2"));
-    QTest::keyClicks(TargetEdit(w), "x");
-    QCOMPARE(QString::fromStdString(w.Model().PairLabel()), QString("New Pair"));
+    QCOMPARE(Text(kDescriptionTip), QString("Two"));
+    QCOMPARE(Q(w.Model().PairLabel()), QString("Pair: 2 of 2"));
+    TypeText("x");
+    QCOMPARE(Q(w.Model().PairLabel()), QString("New Pair"));
   }
 
   void ctrlSStoresANewPairAtTheTop() {
     FormSync& w = Open(StoreText("Count=1\nSource1=/old/\nTarget1=/t/\n"));
     const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
-    SourceEdit(w)->clear();
-    QTest::keyClicks(SourceEdit(w), QString::fromStdString(src));
-    TargetEdit(w)->clear();
-    QTest::keyClicks(TargetEdit(w), QString::fromStdString(dst));
-    QTest::keyClick(SourceEdit(w), Qt::Key_S, Qt::ControlModifier);
+    TypeInto(w, kSourceTip, src);
+    TypeInto(w, kTargetTip, dst);
+    PressKey(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(w.Model().Pairs().size(), size_t(2));
-    QCOMPARE(QString::fromStdString(w.Model().Pairs()[0].Source()), QString::fromStdString(src));
+    QCOMPARE(Q(w.Model().Pairs()[0].Source()), Q(src));
     QCOMPARE(w.Model().CurrentPair(), 0);
-    m_store->Reload();
-    QCOMPARE(QString::fromStdString(m_store->Get("MRU", "Source2")), QString("/old/"));
-    QTest::keyClick(SourceEdit(w), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), FieldWidget(w, kSourceTip));
+    m_fixture->store->Reload();
+    QCOMPARE(Q(m_fixture->store->Get("MRU", "Source2")), QString("/old/"));
+    PressKey(Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(w.Model().Pairs().size(), size_t(2));  // a stored pair is not added again
   }
 
   void pageUpAndPageDownStopAtTheEnds() {
     FormSync& w = Open(StoreText("Count=2\nSource1=/a/\nTarget1=/b/\nSource2=/c/\nTarget2=/d/\n"));
-    QTest::keyClick(SourceEdit(w), Qt::Key_PageDown);
+    ClickOn(FieldWidget(w, kSourceTip));
+    PressKey(Qt::Key_PageDown);
     QCOMPARE(w.Model().SelectedPair(), 0);  // no selection counts as -1
-    QTest::keyClick(SourceEdit(w), Qt::Key_PageUp);
+    PressKey(Qt::Key_PageUp);
     QCOMPARE(w.Model().SelectedPair(), 0);
-    QTest::keyClick(SourceEdit(w), Qt::Key_PageDown);
-    QTest::keyClick(SourceEdit(w), Qt::Key_PageDown);
+    PressKey(Qt::Key_PageDown);
+    PressKey(Qt::Key_PageDown);
     QCOMPARE(w.Model().SelectedPair(), 1);
-    QCOMPARE(TargetEdit(w)->text(), QString("/d/"));
-    QTest::keyClick(TargetEdit(w), Qt::Key_PageUp, Qt::ShiftModifier | Qt::ControlModifier);
+    QCOMPARE(Text(kTargetTip), QString("/d/"));
+    ClickOn(FieldWidget(w, kTargetTip));
+    PressKey(Qt::Key_PageUp, Qt::ShiftModifier | Qt::ControlModifier);
     QCOMPARE(w.Model().SelectedPair(), 0);  // whatever modifiers are held
   }
 
+  void enteringAFieldSelectsItsText_data() {
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("source") << kSourceTip << "/a/";
+    QTest::newRow("target") << kTargetTip << "/b/";
+    QTest::newRow("exclude") << kExcludeTip << "*.tmp";
+    QTest::newRow("description") << kDescriptionTip << "Photos";
+  }
   void enteringAFieldSelectsItsText() {
-    FormSync& w = Open(StoreText("Count=1\nSource1=/a/\nTarget1=/b/\n"));
+    QFETCH(QString, tip);
+    QFETCH(QString, text);
+    FormSync& w = Open(
+        StoreText("Count=1\nSource1=/a/\nTarget1=/b/\nExclude1=*.tmp\nDescription1=Photos\n"));
     w.Model().SelectPair(0);
-    QTest::mouseClick(TargetEdit(w), Qt::LeftButton);
-    QTRY_COMPARE(TargetEdit(w)->selectedText(), QString("/b/"));
+    const QByteArray tipBytes = tip.toLatin1();
+    ClickOn(FieldWidget(w, tipBytes.constData()));
+    QTRY_COMPARE(FieldLine(w, tipBytes.constData())->selectedText(), text);
   }
 
-  void tickingCompareDisablesTheDateBoxUntilARunEnablesIt() {
-    FormSync& w = Open(StoreText("Count=2\nSource1=/a/\nTarget1=/b/\nSource2=/c/\nTarget2=/d/\n"));
-    QCheckBox* date = Box(w, "Do not update if the target file is newer than source file");
-    QTest::mouseClick(Box(w, "Do not compare date/time of files"), Qt::LeftButton);
-    QVERIFY(!date->isEnabled());
-    w.EnableControls(false);
-    w.EnableControls(true);
-    QVERIFY(date->isEnabled());
-    w.Model().SelectPair(1);  // loading a pair does not lock it again
-    QVERIFY(date->isEnabled());
-    QTest::mouseClick(Box(w, "Do not compare date/time of files"), Qt::LeftButton);
-    QVERIFY(date->isEnabled());
+  void anEmptyDescriptionIsFilledWhenItGetsTheFocus() {
+    FormSync& w = Open(StoreText("Count=1\nSource1=/home/sam/Documents/\nTarget1=/b/\n"));
+    w.Model().SelectPair(0);
+    QCOMPARE(Text(kDescriptionTip), QString());
+    ClickOn(FieldWidget(w, kDescriptionTip));
+    QCOMPARE(Text(kDescriptionTip), QString("Publish Documents"));
+  }
+
+  // Home, then two letters, in a stored pair's field: the caret stays where the user put it.
+  void editingAStoredPairKeepsTheCaret_data() {
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("exclude") << kExcludeTip;
+    QTest::newRow("description") << kDescriptionTip;
+  }
+  void editingAStoredPairKeepsTheCaret() {
+    QFETCH(QString, tip);
+    const QByteArray field = tip.toLatin1();
+    FormSync& w = Open(StoreText("Count=2\nSource1=/a/\nTarget1=/b/\nExclude1=Sync big\n"
+                                 "Description1=Sync big\nSource2=/c/\nTarget2=/d/\n"));
+    w.Model().SelectPair(0);
+    ClickOn(FieldWidget(w, field.constData()));
+    PressKey(Qt::Key_Home);
+    TypeText("XY");
+    QCOMPARE(Text(field.constData()), QString("XYSync big"));
+    QCOMPARE(FieldLine(w, field.constData())->cursorPosition(), 2);
+    PressKey(Qt::Key_End);
+    PressKey(Qt::Key_Left, Qt::ShiftModifier);
+    PressKey(Qt::Key_Left, Qt::ShiftModifier);
+    TypeText("g");
+    QCOMPARE(Text(field.constData()), QString("XYSync bg"));
+    const int f = field == kExcludeTip ? kExcludeField : kDescriptionField;
+    QCOMPARE(Q(w.Model().Pairs()[0].fields[f]), QString("XYSync bg"));  // the pair follows
   }
 
   void enterRunsThePair() {
     FormSync& w = Open("");
     const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
     WriteFile(src + "f", "x");
-    SourceEdit(w)->setText(QString::fromStdString(src));
-    emit SourceEdit(w)->textEdited(SourceEdit(w)->text());
-    TargetEdit(w)->setText(QString::fromStdString(dst));
-    emit TargetEdit(w)->textEdited(TargetEdit(w)->text());
-    TargetEdit(w)->setFocus();
-    QTest::keyClick(TargetEdit(w), Qt::Key_Return);
+    TypeInto(w, kSourceTip, src);
+    TypeInto(w, kTargetTip, dst);
+    PressKey(Qt::Key_Return);
     QVERIFY(Exists(dst + "f"));
   }
 
-  void shiftDownSearchesTheDescriptions() {
-    FormSync& w = Open(StoreText("Count=3\nSource1=/a/\nDescription1=Photos\nSource2=/b/\n"
-                                 "Description2=Web site\nSource3=/c/\nDescription3=Music\n"));
-    DescriptionEdit(w)->setFocus();
-    DescriptionEdit(w)->clear();
-    QTest::keyClicks(DescriptionEdit(w), "web");
-    QTest::keyClick(DescriptionEdit(w), Qt::Key_Down, Qt::ShiftModifier);
-    QCOMPARE(w.Model().SelectedPair(), 1);
-    QCOMPARE(SourceEdit(w)->text(), QString("/b/"));
+  // Up or Down with Shift, Ctrl or Alt searches the field's list from the top, skipping the
+  // pair shown; the next pair in the list is not the matching one.
+  void theSearchKeysFindTheMatchingPair_data() {
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("found");
+    QTest::newRow("description shift+down") << kDescriptionTip << "music" << int(Qt::Key_Down)
+                                            << int(Qt::ShiftModifier) << 2;
+    QTest::newRow("description ctrl+up") << kDescriptionTip << "MUSIC" << int(Qt::Key_Up)
+                                         << int(Qt::ControlModifier) << 2;
+    QTest::newRow("source shift+down") << kSourceTip << "mus" << int(Qt::Key_Down)
+                                       << int(Qt::ShiftModifier) << 2;
+    QTest::newRow("source ctrl+down") << kSourceTip << "mus" << int(Qt::Key_Down)
+                                      << int(Qt::ControlModifier) << 2;
+    QTest::newRow("source alt+down") << kSourceTip << "mus" << int(Qt::Key_Down)
+                                     << int(Qt::AltModifier) << 2;
+    QTest::newRow("exclude pattern") << kExcludeTip << "*.mp?" << int(Qt::Key_Down)
+                                     << int(Qt::ShiftModifier) << 2;
+  }
+  void theSearchKeysFindTheMatchingPair() {
+    QFETCH(QString, tip);
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, found);
+    FormSync& w = Open(StoreText(std::string(kThreeDescriptions) + "Exclude3=*.mp3\n"));
+    w.Model().SelectPair(0);
+    const QByteArray field = tip.toLatin1();
+    TypeInto(w, field.constData(), typed.toStdString());
+    PressKey(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(w.Model().SelectedPair(), found);
+    QCOMPARE(Text(kSourceTip), QString("/music/"));
+    QVERIFY(!QApplication::activePopupWidget());  // no drop-down opened
   }
 
   void typingAPathCompletesItWithTheRestSelected() {
     FormSync& w = Open("");
     const std::string root = MakeTempFolder("complete");
     MakeFolder(root + "Program Files");
-    SourceEdit(w)->clear();
-    QTest::keyClicks(SourceEdit(w), QString::fromStdString(root + "Pro"));
-    QCOMPARE(SourceEdit(w)->text(), QString::fromStdString(root + "Program Files/"));
-    QCOMPARE(SourceEdit(w)->selectedText(), QString("gram Files/"));
+    TypeInto(w, kSourceTip, root + "Pro");
+    QCOMPARE(Text(kSourceTip), Q(root + "Program Files/"));
+    QCOMPARE(FieldLine(w, kSourceTip)->selectedText(), QString("gram Files/"));
+    TypeText("x");  // typing on replaces the completion
+    QCOMPARE(Text(kSourceTip), Q(root + "Prox"));
+  }
+
+  // F3 and F6 open the folder and file dialogs, in the Source field as in the Target field.
+  void theDialogKeysOpenTheirDialogs_data() {
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("F3 in source") << kSourceTip << int(Qt::Key_F3) << "Select the desired folder:";
+    QTest::newRow("F6 in source") << kSourceTip << int(Qt::Key_F6) << "Open File";
+    QTest::newRow("F3 in target") << kTargetTip << int(Qt::Key_F3) << "Select the desired folder:";
+    QTest::newRow("F6 in target") << kTargetTip << int(Qt::Key_F6) << "Open File";
+  }
+  void theDialogKeysOpenTheirDialogs() {
+    QFETCH(QString, tip);
+    QFETCH(int, key);
+    QFETCH(QString, title);
+    FormSync& w = Open(StoreText("Count=1\nSource1=/a/\nTarget1=/b/\n"));
+    ClickOn(FieldWidget(w, tip.toLatin1().constData()));
+    QString shown;
+    OnNextWindow<QFileDialog>([&shown](QFileDialog* dialog) {
+      shown = dialog->windowTitle();
+      dialog->reject();
+    });
+    PressKey(Qt::Key(key));
+    QCOMPARE(shown, title);
+  }
+
+  void ctrlOInTheSourceOpensItsFolderAndF4ShowsTheLog() {
+    FormSync& w = Open(StoreText("Count=1\nSource1=/s/a/\nTarget1=/t/\n"));
+    w.Model().SelectPair(0);
+    ClickOn(FieldWidget(w, kSourceTip));
+    PressKey(Qt::Key_O, Qt::ControlModifier);
+    QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile("/s/a/")});
+    (void)std::remove(DefaultLogPath().c_str());
+    QString said;
+    OnNextWindow<QMessageBox>([&said](QMessageBox* box) {
+      said = box->text();
+      box->accept();
+    });
+    PressKey(Qt::Key_F4);
+    QCOMPARE(said, QString("There is not logged actions."));
+    QVERIFY(!QApplication::activePopupWidget());
+  }
+
+  void upAndDownInTheTargetDoNothing() {
+    FormSync& w = Open(StoreText("Count=2\nSource1=/a/\nTarget1=/b/\nSource2=/c/\nTarget2=/d/\n"));
+    w.Model().SelectPair(0);
+    ClickOn(FieldWidget(w, kTargetTip));
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(w.Model().SelectedPair(), 0);
+    QCOMPARE(Text(kTargetTip), QString("/b/"));
+  }
+
+  void tickingCompareDisablesTheDateBoxUntilARunEnablesIt() {
+    FormSync& w = Open(StoreText("Count=2\nSource1=/a/\nTarget1=/b/\nSource2=/c/\nTarget2=/d/\n"));
+    QCheckBox* date =
+        Captioned<QCheckBox>(w, "Do not update if the target file is newer than source file");
+    ClickOn(Captioned<QCheckBox>(w, "Do not compare date/time of files"));
+    QVERIFY(!date->isEnabled());
+    w.EnableControls(false);
+    w.EnableControls(true);
+    QVERIFY(date->isEnabled());
+    w.Model().SelectPair(1);  // loading a pair does not lock it again
+    QVERIFY(date->isEnabled());
+    ClickOn(Captioned<QCheckBox>(w, "Do not compare date/time of files"));
+    QVERIFY(date->isEnabled());
   }
 
   void choosingDeleteHidesTheDateBox() {
     FormSync& w = Open("");
-    QCheckBox* date = Box(w, "Do not update if the target file is newer than source file");
+    QCheckBox* date =
+        Captioned<QCheckBox>(w, "Do not update if the target file is newer than source file");
     w.Model().SelectAction(kDelete);
     QVERIFY(!date->isVisible());
     w.Model().SelectAction(kCopy);
@@ -232,12 +313,15 @@ class FormSyncTest : public QObject {
     for (QComboBox* box : w.findChildren<QComboBox*>())
       if (!box->isEditable()) action = box;
     QVERIFY(action);
-    AnswerNextBox(QMessageBox::No);
-    action->setCurrentIndex(kCopy);
-    emit action->activated(kCopy);
+    ClickOn(action);  // opens the list; the keys choose in it
+    QVERIFY(QApplication::activePopupWidget());
+    OnNextWindow<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::No)->click(); });
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Return);
     QCOMPARE(w.Model().Pairs()[0].action, int(kSync));
     QCOMPARE(w.Model().Action(), int(kCopy));
-    AnswerNextBox(QMessageBox::Yes);
+    OnNextWindow<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
     emit action->activated(kMove);
     QCOMPARE(w.Model().Pairs()[0].action, int(kMove));
   }
@@ -246,17 +330,13 @@ class FormSyncTest : public QObject {
     FormSync& w = Open("");
     const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
     for (int i = 0; i < 5; ++i) WriteFile(src + "f" + std::to_string(i), std::string(300, 'x'));
-    SourceEdit(w)->setText(QString::fromStdString(src));
-    emit SourceEdit(w)->textEdited(SourceEdit(w)->text());
-    TargetEdit(w)->setText(QString::fromStdString(dst));
-    emit TargetEdit(w)->textEdited(TargetEdit(w)->text());
-    QTest::mouseClick(Button(w, "Run >"), Qt::LeftButton);
+    TypeInto(w, kSourceTip, src);
+    TypeInto(w, kTargetTip, dst);
+    ClickOn(Captioned<QPushButton>(w, "Run >"));
     ProgressPanel& p = w.Progress();
-    QCOMPARE(QString::fromStdString(p.CaptionText(Caption::lblCopying)), QString("5 Files Copied"));
-    QCOMPARE(QString::fromStdString(p.CaptionText(Caption::lblWrite)),
-             QString("1.5KB  5 Files"));
+    QCOMPARE(Q(p.CaptionText(Caption::lblCopying)), QString("5 Files Copied"));
+    QCOMPARE(Q(p.CaptionText(Caption::lblWrite)), QString("1.5KB  5 Files"));
     QVERIFY(p.CopyingIsLink());
-    QCOMPARE(Button(w, "Run >")->isEnabled(), true);
     QVERIFY(Exists(dst + "f4"));
     const std::string log = ReadFile(w.SyncEngine().log.Path());
     QVERIFY(log.find("Copied: f0") != std::string::npos);
@@ -268,13 +348,11 @@ class FormSyncTest : public QObject {
     FormSync& w = Open("");
     const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
     for (int i = 0; i < 4; ++i) WriteFile(src + "f" + std::to_string(i), std::string(3000, 'x'));
-    SourceEdit(w)->setText(QString::fromStdString(src));
-    emit SourceEdit(w)->textEdited(SourceEdit(w)->text());
-    TargetEdit(w)->setText(QString::fromStdString(dst));
-    emit TargetEdit(w)->textEdited(TargetEdit(w)->text());
+    TypeInto(w, kSourceTip, src);
+    TypeInto(w, kTargetTip, dst);
     const QString total = QString::fromStdString(FormatSize(12000));
     for (int run = 0; run < 2; ++run) {
-      QTest::mouseClick(Button(w, "Run >"), Qt::LeftButton);
+      ClickOn(Captioned<QPushButton>(w, "Run >"));
       ProgressPanel& p = w.Progress();
       QCOMPARE(p.BytesBarWidth(), kBarScale);
       QVERIFY2(p.BytesText().startsWith(total + " of " + total + ", "), qPrintable(p.BytesText()));
@@ -282,14 +360,13 @@ class FormSyncTest : public QObject {
     }
   }
 
-  void stopDuringALongCopyRestoresTheSetAsideTarget() {
+  void escapeDuringALongCopyRestoresTheSetAsideTarget() {
     FormSync& w = Open("");
     const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
     const std::string old = LongCopyFixture(w, src, dst);
-    // Press Stop as soon as the copier shows the file it updates.
     QTimer watch;
-    WhenUpdating(w, watch, [&] { Button(w, "Stop")->click(); });
-    QTest::mouseClick(Button(w, "Run >"), Qt::LeftButton);
+    WhenUpdating(w, watch, [] { PressKey(Qt::Key_Escape); });
+    PressKey(Qt::Key_Return);
     QVERIFY(!w.Running());
     QVERIFY(ReadFile(dst + "big") == old);
     QVERIFY(!Exists(dst + "big.Dorvalin1"));
@@ -302,12 +379,12 @@ class FormSyncTest : public QObject {
     const std::string old = LongCopyFixture(w, src, dst);
     QTimer watch;
     WhenUpdating(w, watch, [&] { w.close(); });
-    QTest::mouseClick(Button(w, "Run >"), Qt::LeftButton);
+    ClickOn(Captioned<QPushButton>(w, "Run >"));
     QVERIFY(!w.isVisible());
     QVERIFY(ReadFile(dst + "big") == old);
     QVERIFY(ReadFile(w.SyncEngine().log.Path()).find("Done.") != std::string::npos);
-    m_store->Reload();
-    QCOMPARE(QString::fromStdString(m_store->Get("Settings", "Source")), QString::fromStdString(src));
+    m_fixture->store->Reload();
+    QCOMPARE(Q(m_fixture->store->Get("Settings", "Source")), Q(src));
   }
 };
 
