@@ -9,13 +9,18 @@
 #include <QListView>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "core/engine.h"
+#include "core/job_model.h"
 #include "pairwindow/form_preview_impl.h"
 #include "session/log_listing.h"
 #include "session/selective_run.h"
+#include "pairwindow/elided_label.h"
 #include "pairwindow/wide_row_delegate.h"
+#include "session/readable_qcolor.h"
 
 namespace dorvalin {
 
@@ -39,6 +44,7 @@ void FormPreview::FillList() {
   m_impl->previewMode = false;
   const int current = m_impl->pairs.FillList();
   UpdateRowWidth();
+  FitToEntries();
   SetCurrentEntry(current);
   ShowDetails();
   m_impl->pairs.Modified = false;
@@ -47,12 +53,14 @@ void FormPreview::FillList() {
 void FormPreview::ShowPreviewActions(std::vector<PreviewEntry> entries) {
   std::vector<EntryListModel::Entry> rows;
   rows.reserve(entries.size());
-  for (PreviewEntry& e : entries) rows.push_back({std::move(e.piece), 0, e.ticked});
+  // The lines a preview ticks are its operations; the rest are plain lines without a check box.
+  for (PreviewEntry& e : entries) rows.push_back({std::move(e.piece), 0, e.ticked, e.ticked});
   entries = std::vector<PreviewEntry>();
   m_impl->previewMode = true;
   m_impl->lstFiles->viewport()->unsetCursor();
   m_impl->entries.SetEntries(std::move(rows));
   UpdateRowWidth();
+  FitToEntries();
   m_impl->lblTitle->setText(QStringLiteral("Preview Actions"));
   exec();
 }
@@ -62,8 +70,9 @@ void FormPreview::ShowLog(LogListing listing) {
   m_impl->sourcePath = std::move(listing.sourcePath);
   m_impl->targetPath = std::move(listing.targetPath);
   UpdateRowWidth();
+  FitToEntries();
   QPalette palette = m_impl->lstFiles->palette();
-  palette.setColor(QPalette::Text, QColor(0, 0, 255));
+  palette.setColor(QPalette::Text, LinkBlue(palette, QPalette::Base));
   m_impl->lstFiles->setPalette(palette);
   m_impl->previewMode = true;
   m_impl->lblTitle->setText(QStringLiteral("Dorvalin Log"));
@@ -123,6 +132,7 @@ void FormPreview::ShowDetails() {
   m_impl->lblAction->setText(QString::fromStdString(details.action));
   m_impl->lblDescription->setText(QString::fromStdString(details.description));
   m_impl->lblTarget->setText(QString::fromStdString(details.target));
+  m_impl->lstFiles->viewport()->update();  // the target and action beside the source
 }
 
 // The widest entries by length are measured (measuring 100,000 lines would cost more than the
@@ -144,10 +154,44 @@ void FormPreview::UpdateRowWidth() {
   for (size_t n = 0; n < measured; ++n)
     widest = std::max(
         widest, metrics.horizontalAdvance(QString::fromStdString(entries.Text(lengths[n].second))));
-  m_impl->widestText = widest;
   const int indicator = m_impl->lstFiles->style()->pixelMetric(QStyle::PM_IndicatorWidth);
-  m_impl->delegate->SetMinimumWidth(widest + indicator + 20);
+  int rowWidth = widest + indicator + 20;
+  if (!m_impl->previewMode && m_impl->pairs.Filled()) rowWidth = SetPairColumns(widest + indicator);
+  m_impl->widestText = rowWidth;
+  m_impl->delegate->SetMinimumWidth(rowWidth);
   m_impl->lstFiles->doItemsLayout();
+}
+
+// The pair list: each pair's target and action in columns beside its source. Returns the width
+// of a row.
+int FormPreview::SetPairColumns(int sourceWidth) {
+  const QFontMetrics metrics = m_impl->lstFiles->fontMetrics();
+  const int gap = metrics.averageCharWidth() * 4;
+  const auto columns = [this](int row) {
+    const PairValues* v = m_impl->pairs.ValuesOf(row);
+    if (!v) return QStringList();
+    return QStringList{QString::fromStdString(v->target), QString::fromLatin1(ActionName(v->action))};
+  };
+  int widestTarget = 0, widestAction = 0;
+  for (int i = 0; i < m_impl->entries.Count(); ++i) {
+    const QStringList texts = columns(i);
+    if (texts.size() < 2) continue;
+    widestTarget = std::max(widestTarget, metrics.horizontalAdvance(texts[0]));
+    widestAction = std::max(widestAction, metrics.horizontalAdvance(texts[1]));
+  }
+  const int target = sourceWidth + gap, action = target + widestTarget + gap;
+  m_impl->delegate->SetColumns(columns, {target, action});
+  return action + widestAction + 20;
+}
+
+// Wide enough for the widest row, up to the screen's width; the list scrolls sideways beyond.
+void FormPreview::FitToEntries() {
+  QListView* list = m_impl->lstFiles;
+  const int frame = list->frameWidth() * 2 + list->verticalScrollBar()->sizeHint().width() + 8;
+  QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+  const int most = screen ? screen->availableGeometry().width() : width();
+  const int wanted = std::min(most, std::max(width(), m_impl->widestText + frame));
+  if (wanted != width()) resize(wanted, height());
 }
 
 }  // namespace dorvalin

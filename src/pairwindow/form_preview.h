@@ -74,6 +74,8 @@ class FormPreview : public QDialog {
   bool ListEvent(QObject* watched, QEvent* event);
   void ShowDetails();
   void UpdateRowWidth();
+  int SetPairColumns(int sourceWidth);
+  void FitToEntries();
   void MoveCurrent(int delta);
   void DeleteCurrent();
   std::string SourcePathOf(int i) const;

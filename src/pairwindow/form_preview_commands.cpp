@@ -230,12 +230,11 @@ void FormPreview::Browse(bool source, bool folder, int i, const std::string& sta
                                             QStringLiteral("All Files (*)"));
   if (chosen.isEmpty()) return;
   const std::string path = folder ? AddBackslash(Bytes(chosen)) : Bytes(chosen);
-  if (source) {
+  if (source)
     d.entries.SetText(i, path);
-    UpdateRowWidth();
-  } else {
+  else
     v->target = path;
-  }
+  UpdateRowWidth();
   d.pairs.Modified = true;
 }
 
@@ -254,6 +253,7 @@ void FormPreview::ActionClicked(int index) {
     if (d.mnuAction[i]->isCheckable()) d.mnuAction[i]->setChecked(d.actionChecked[i]);
   if (!v || index == 10 || index < 0 || index >= kActionItems) return;
   d.pairs.Modified = true;
+  UpdateRowWidth();
   ShowDetails();
 }
 

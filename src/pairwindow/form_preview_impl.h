@@ -15,6 +15,7 @@ class QPushButton;
 
 namespace dorvalin {
 
+class ElidedLabel;
 class WideRowDelegate;
 
 // Items of the "&Change Action" submenu: the ten actions, a separator, the two options.
@@ -38,11 +39,11 @@ struct FormPreview::Impl {
   int widestText = 0;  // pixels, for the list's sideways extent
 
   QLabel* lblTitle = nullptr;
-  QLabel* lblDescription = nullptr;
+  ElidedLabel* lblDescription = nullptr;
   QListView* lstFiles = nullptr;
   WideRowDelegate* delegate = nullptr;
   QLabel* lblAction = nullptr;
-  QLabel* lblTarget = nullptr;
+  ElidedLabel* lblTarget = nullptr;
   QLabel* lblCredits = nullptr;
   QPushButton* btnRun = nullptr;
   QPushButton* btnClose = nullptr;

@@ -13,17 +13,20 @@
 #include <QVBoxLayout>
 
 #include "core/job_model.h"
+#include "pairwindow/elided_label.h"
 #include "pairwindow/event_relay.h"
 #include "pairwindow/form_preview.h"
 #include "pairwindow/form_preview_impl.h"
 #include "pairwindow/wide_row_delegate.h"
+#include "session/readable_qcolor.h"
 
 namespace dorvalin {
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = QString()) {
-  auto* label = new QLabel(text, parent);
+template <class Label = QLabel>
+Label* MakeLabel(QWidget* parent, const char* name, const QString& text = QString()) {
+  auto* label = new Label(text, parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setTextFormat(Qt::PlainText);
   return label;
@@ -36,9 +39,17 @@ void SetFont(QWidget* widget, qreal scale, bool bold) {
   widget->setFont(font);
 }
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
+// The design's colour where it reads on the widget's background (the white band, or the
+// desktop's window colour), else the nearest that does; the blue links may take the palette's own.
+void SetTextColour(QWidget* widget, const QColor& colour, const QColor& background) {
   QPalette palette = widget->palette();
-  palette.setColor(QPalette::WindowText, colour);
+  palette.setColor(QPalette::WindowText, ReadableColour(colour, background));
+  widget->setPalette(palette);
+}
+
+void SetLinkColour(QWidget* widget) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, LinkBlue(palette));
   widget->setPalette(palette);
 }
 
@@ -50,7 +61,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text) 
 }
 
 // The white band at the top behind the title and the description (shpTitle).
-QWidget* BuildTitleBand(QWidget* parent, QLabel*& title, QLabel*& description) {
+QWidget* BuildTitleBand(QWidget* parent, QLabel*& title, ElidedLabel*& description) {
   auto* band = new QWidget(parent);
   band->setObjectName(QStringLiteral("shpTitle"));
   band->setAutoFillBackground(true);
@@ -59,9 +70,9 @@ QWidget* BuildTitleBand(QWidget* parent, QLabel*& title, QLabel*& description) {
   band->setPalette(palette);
   title = MakeLabel(band, "lblTitle", QStringLiteral("File & Folders Pairs"));
   SetFont(title, 2.6, true);
-  SetTextColour(title, QColor(0xA0, 0xA0, 0xA0));
-  description = MakeLabel(band, "lblDescription");
-  SetTextColour(description, Qt::black);
+  SetTextColour(title, QColor(0xA0, 0xA0, 0xA0), Qt::white);
+  description = MakeLabel<ElidedLabel>(band, "lblDescription");
+  SetTextColour(description, Qt::black, Qt::white);
   auto* layout = new QVBoxLayout(band);
   layout->setContentsMargins(12, 8, 12, 6);
   layout->setSpacing(2);
@@ -92,15 +103,15 @@ void FormPreview::BuildWindow() {
 
   d.lblAction = MakeLabel(this, "lblAction");
   SetFont(d.lblAction, 1.2, true);
-  SetTextColour(d.lblAction, QColor(0, 0, 255));
-  d.lblTarget = MakeLabel(this, "lblTarget");
+  SetLinkColour(d.lblAction);
+  d.lblTarget = MakeLabel<ElidedLabel>(this, "lblTarget");
   d.lblCredits =
       MakeLabel(this, "lblCredits", QStringLiteral("\u00a9 2026 The Dorvalin developers"));
   d.lblCredits->setToolTip(QStringLiteral("https://www.example.org/dorvalin"));
   QFont link = d.lblCredits->font();
   link.setUnderline(true);
   d.lblCredits->setFont(link);
-  SetTextColour(d.lblCredits, QColor(0, 0, 255));
+  SetLinkColour(d.lblCredits);
   d.lblCredits->setCursor(Qt::PointingHandCursor);
   d.lblCredits->installEventFilter(new EventRelay(d.lblCredits, [this](QObject*, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
@@ -121,8 +132,10 @@ void FormPreview::BuildWindow() {
   details->setSpacing(0);
   details->addWidget(d.lblAction);
   details->addWidget(d.lblTarget);
+  // The details give way (elided in the middle) before the buttons lose their spacing.
   auto* bottom = new QHBoxLayout;
-  bottom->setContentsMargins(8, 4, 4, 4);
+  bottom->setContentsMargins(8, 4, 8, 6);
+  bottom->setSpacing(8);
   bottom->addWidget(d.lblCredits, 0, Qt::AlignBottom);
   bottom->addSpacing(12);
   bottom->addLayout(details, 1);

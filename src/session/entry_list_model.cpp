@@ -12,7 +12,10 @@ void EntryListModel::SetEntries(std::vector<Entry> entries) {
   m_entries = std::move(entries);
   m_entries.shrink_to_fit();
   m_tickCount = 0;
-  for (const Entry& e : m_entries) m_tickCount += e.ticked ? 1 : 0;
+  for (Entry& e : m_entries) {
+    e.ticked = e.ticked && e.checkable;
+    m_tickCount += e.ticked ? 1 : 0;
+  }
   endResetModel();
   emit ticksChanged();
 }
@@ -21,6 +24,7 @@ void EntryListModel::Clear() { SetEntries({}); }
 
 int EntryListModel::AddEntry(Entry entry) {
   const int row = Count();
+  entry.ticked = entry.ticked && entry.checkable;
   beginInsertRows(QModelIndex(), row, row);
   m_tickCount += entry.ticked ? 1 : 0;
   m_entries.push_back(std::move(entry));
@@ -42,6 +46,7 @@ void EntryListModel::SetText(int i, const std::string& text) {
 
 void EntryListModel::SetTicked(int i, bool ticked) {
   if (i < 0 || i >= Count() || m_entries[size_t(i)].ticked == ticked) return;
+  if (!m_entries[size_t(i)].checkable) return;
   m_entries[size_t(i)].ticked = ticked;
   m_tickCount += ticked ? 1 : -1;
   const QModelIndex at = index(i);
@@ -59,14 +64,20 @@ void EntryListModel::AllTicksChanged() {
 }
 
 void EntryListModel::SetAllTicks(bool ticked) {
-  for (Entry& e : m_entries) e.ticked = ticked;
-  m_tickCount = ticked ? Count() : 0;
+  m_tickCount = 0;
+  for (Entry& e : m_entries) {
+    e.ticked = ticked && e.checkable;
+    m_tickCount += e.ticked ? 1 : 0;
+  }
   AllTicksChanged();
 }
 
 void EntryListModel::InvertTicks() {
-  for (Entry& e : m_entries) e.ticked = !e.ticked;
-  m_tickCount = Count() - m_tickCount;
+  m_tickCount = 0;
+  for (Entry& e : m_entries) {
+    e.ticked = !e.ticked && e.checkable;
+    m_tickCount += e.ticked ? 1 : 0;
+  }
   AllTicksChanged();
 }
 
@@ -98,6 +109,7 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
       return QString::fromStdString(e.piece.Text());
     case Qt::CheckStateRole:
+      if (!e.checkable) return QVariant();  // no check box drawn
       return e.ticked ? Qt::Checked : Qt::Unchecked;
     case Qt::ToolTipRole:
       return TickCountText();
@@ -115,9 +127,9 @@ bool EntryListModel::setData(const QModelIndex& index, const QVariant& value, in
 }
 
 Qt::ItemFlags EntryListModel::flags(const QModelIndex& index) const {
-  if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable |
-         Qt::ItemNeverHasChildren;
+  if (!index.isValid() || index.row() >= Count()) return Qt::NoItemFlags;
+  const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  return m_entries[size_t(index.row())].checkable ? flags | Qt::ItemIsUserCheckable : flags;
 }
 
 }  // namespace dorvalin

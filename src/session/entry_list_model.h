@@ -21,11 +21,15 @@ class EntryListModel : public QAbstractListModel {
     ReportPiece piece;     // a plain text (a pair's source, a log line) is a prefix without path
     int32_t itemData = 0;  // pair-list mode: the stored pair number the entry was read from
     bool ticked = false;
+    // Whether the entry has a check box: a pair, or an operation of a preview or a log. Headers,
+    // continuation lines, blank lines and the summary are plain lines, never ticked or counted.
+    bool checkable = true;
   };
 
   explicit EntryListModel(QObject* parent = nullptr);
 
-  // Replaces every entry at once (one reset, however many there are).
+  // Replaces every entry at once (one reset, however many there are); an entry without a check
+  // box is never ticked.
   void SetEntries(std::vector<Entry> entries);
   void Clear();
   // Appends an entry and returns its position.

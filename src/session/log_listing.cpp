@@ -19,6 +19,19 @@ std::string RootOf(const std::string& line) {
 
 }  // namespace
 
+bool IsOperationLine(const std::string& line) {
+  const size_t colon = line.find(": ");
+  if (line.empty() || line[0] == ' ' || colon == std::string::npos || colon == 0) return false;
+  const std::string word = line.substr(0, colon);
+  for (const char* c : {" ", "\t"})
+    if (word.find(c) != std::string::npos) return false;  // "Dorvalin 1.0 - Started at ..."
+  static const char* const kNotOperations[] = {"Action", "Source", "Target", "Exclude", "From",
+                                               "To", "Than", "Newer", "Error", "Stopped"};
+  for (const char* plain : kNotOperations)
+    if (word == plain) return false;
+  return word.find("Failed") == std::string::npos && word != "NOT";
+}
+
 LogListing ReadLogListing(const std::string& text) {
   LogListing listing;
   size_t start = 0;
@@ -30,7 +43,9 @@ LogListing ReadLogListing(const std::string& text) {
       listing.sourcePath = RootOf(line);
     else if (Starts(line, report::kTarget))
       listing.targetPath = RootOf(line);
-    listing.lines.push_back({ReportPiece{std::move(line), std::string(), false}, 0, false});
+    const bool operation = IsOperationLine(line);
+    listing.lines.push_back(
+        {ReportPiece{std::move(line), std::string(), false}, 0, false, operation});
     start = end + 1;
   }
   return listing;

@@ -18,7 +18,13 @@ struct LogListing {
   std::string sourcePath, targetPath;        // unescaped; the last such line wins
 };
 
-// Cuts the log's text into its lines (a last line without its line feed counts too).
+// Whether a log line is an operation, as a preview would tick it ("Copied: a.txt", "Deleted:
+// old/"): not the start line, a header, a continuation ("From: ", "To: ", "Than: "), a failure,
+// a blank line or the summary.
+bool IsOperationLine(const std::string& line);
+
+// Cuts the log's text into its lines (each operation with a check box, unticked; a last line
+// without its line feed counts too).
 LogListing ReadLogListing(const std::string& text);
 
 }  // namespace dorvalin

@@ -86,6 +86,16 @@ class LogViewerTest : public QObject {
       QCOMPARE(qsizetype(e.Count()), Q(log).count('\n'));
       QCOMPARE(e.TickCount(), 0);
       QCOMPARE(Q(e.Text(4)), QString("Source: /first/"));
+      // Only the operations have check boxes.
+      for (int i = 0; i < e.Count(); ++i) {
+        const QString text = Q(e.Text(i));
+        const bool operation = text.startsWith("Copied: ");
+        QVERIFY2(bool(e.flags(e.index(i)) & Qt::ItemIsUserCheckable) == operation,
+                 qPrintable(text));
+      }
+      QCOMPARE(e.At(Find(e, "Copied: a.txt")).checkable, true);
+      w->KeyDown(Qt::Key_A, Qt::ControlModifier);
+      QCOMPARE(e.TickCount(), 2);
       QCOMPARE(Q(w->SourcePath()), Q("/se\ncond\\x/"));
       QCOMPARE(Q(w->TargetPath()), QString("/second-target/"));
       QCOMPARE(w->findChild<QListView*>("lstFiles")->palette().color(QPalette::Text),

@@ -8,7 +8,12 @@
 #include <QListView>
 #include <QMenu>
 
+#include <QToolTip>
+
+#include "pairwindow/elided_label.h"
+#include "pairwindow/wide_row_delegate.h"
 #include "support/qt_test_env.h"
+#include "support/window_input.h"
 #include "pairwindow/preview_fixture.h"
 
 using namespace dorvalin;
@@ -73,8 +78,13 @@ class PairListTest : public QObject {
     m_fixture = std::make_unique<PreviewFixture>(settings);
     m_window = std::make_unique<FormPreview>(nullptr, *m_fixture->model, *m_fixture->engine);
     m_window->FillList();
-    m_window->show();
+    [&] { QVERIFY(ShowActive(*m_window)); }();
     return *m_window;
+  }
+  // Puts the focus into the list as a user does: Tab from wherever it stands.
+  void FocusList() {
+    for (int i = 0; i < 4 && QApplication::focusWidget() != List(); ++i) PressKey(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), List());
   }
   QListView* List() { return m_window->findChild<QListView*>("lstFiles"); }
 
@@ -119,7 +129,8 @@ class PairListTest : public QObject {
     QCOMPARE(Label(w, "lblAction"), QString("Action:"));
     w.SetCurrentEntry(1);
     QCOMPARE(Label(w, "lblAction"), QString("Action: Update"));
-    QTest::keyClick(List(), Qt::Key_A, Qt::ControlModifier);
+    FocusList();
+    PressKey(Qt::Key_A, Qt::ControlModifier);
     QVERIFY(w.Modified());
     w.reject();
     QCOMPARE(Q(Stored(*m_fixture, "Action1")), QString("12"));
@@ -128,7 +139,8 @@ class PairListTest : public QObject {
 
   void aTickChangeClosesTheGapOnWriteBack() {
     FormPreview& w = Open(kThreePairsWithAGap);
-    QTest::keyClick(List(), Qt::Key_A, Qt::ControlModifier);
+    FocusList();
+    PressKey(Qt::Key_A, Qt::ControlModifier);
     QVERIFY(w.Modified());
     w.reject();
     PreviewFixture& f = *m_fixture;
@@ -187,17 +199,18 @@ class PairListTest : public QObject {
     EntryListModel& e = w.Entries();
     w.SetCurrentEntry(0);
     QVERIFY(w.KeyDown(Qt::Key_Up, Qt::ControlModifier));
-    QTest::keyClick(List(), Qt::Key_F7, Qt::ControlModifier);
+    FocusList();
+    PressKey(Qt::Key_F7, Qt::ControlModifier);
     w.SetCurrentEntry(2);
-    QTest::keyClick(List(), Qt::Key_Down, Qt::ControlModifier);
-    QTest::keyClick(List(), Qt::Key_F8, Qt::ControlModifier);
+    PressKey(Qt::Key_Down, Qt::ControlModifier);
+    PressKey(Qt::Key_F8, Qt::ControlModifier);
     QCOMPARE(Q(e.Text(0) + e.Text(1) + e.Text(2)), QString("/p1//p2//p3/"));
     QVERIFY(!w.Modified());
     // Any other Ctrl key is swallowed: Ctrl+Home would make the first entry current.
-    QTest::keyClick(List(), Qt::Key_Home, Qt::ControlModifier);
+    PressKey(Qt::Key_Home, Qt::ControlModifier);
     QCOMPARE(w.CurrentEntry(), 2);
     w.SetCurrentEntry(0);
-    QTest::keyClick(List(), Qt::Key_Down, Qt::ControlModifier);
+    PressKey(Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(Q(e.Text(0) + e.Text(1) + e.Text(2)), QString("/p2//p1//p3/"));
     QCOMPARE(Ticks(e), QString("101"));
     QCOMPARE(e.At(1).itemData, 1);
@@ -214,11 +227,12 @@ class PairListTest : public QObject {
     FormPreview& w = Open(ListOf(5) + "Select2=False\nSelect4=False\nSelect5=False\n");
     EntryListModel& e = w.Entries();
     QCOMPARE(Ticks(e), QString("10100"));
-    QTest::keyClick(List(), Qt::Key_I, Qt::ControlModifier);
+    FocusList();
+    PressKey(Qt::Key_I, Qt::ControlModifier);
     QCOMPARE(Ticks(e), QString("01011"));
     QCOMPARE(List()->toolTip(), QString("3 Actions"));
     QVERIFY(w.Modified());
-    QTest::keyClick(List(), Qt::Key_N, Qt::ControlModifier);
+    PressKey(Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(Ticks(e), QString("00000"));
   }
 
@@ -236,7 +250,8 @@ class PairListTest : public QObject {
     w.SetCurrentEntry(0);
     QString question;
     AnswerNextBox(QMessageBox::No, &question);
-    QTest::keyClick(List(), Qt::Key_Delete);
+    FocusList();
+    PressKey(Qt::Key_Delete);
     QCOMPARE(question, QString("Do you want to delete this pair?"));
     QCOMPARE(w.Entries().Count(), 2);
     QVERIFY(!w.Modified());
@@ -246,7 +261,8 @@ class PairListTest : public QObject {
     FormPreview& w = Open(ListOf(3));
     w.SetCurrentEntry(1);
     AnswerNextBox(QMessageBox::Yes);
-    QTest::keyClick(List(), Qt::Key_Delete, Qt::ShiftModifier);
+    FocusList();
+    PressKey(Qt::Key_Delete, Qt::ShiftModifier);
     QCOMPARE(w.Entries().Count(), 2);
     QCOMPARE(Q(w.Entries().Text(1)), QString("/p3/"));
     QVERIFY(w.Modified());
@@ -315,7 +331,8 @@ class PairListTest : public QObject {
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row);
     QCOMPARE(w.CurrentEntry(), 1);
     QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile("/t2/")});
-    QTest::keyClick(list, Qt::Key_O, Qt::ControlModifier);
+    FocusList();
+    PressKey(Qt::Key_O, Qt::ControlModifier);
     QCOMPARE(m_opened.urls.last(), QUrl::fromLocalFile("/s2/"));
   }
 
@@ -373,6 +390,74 @@ class PairListTest : public QObject {
     QVERIFY(!Exists(t1 + "one") && !Exists(t3 + "three"));
     QVERIFY(!w.isVisible());
     QCOMPARE(Q(Stored(*m_fixture, "Select2")), QString("False"));
+  }
+
+  // Two pairs with one source tell apart by the target and action drawn beside the source; the
+  // entry stays its source, and typing still finds it by its source.
+  void eachPairShowsItsTargetAndActionBesideItsSource() {
+    FormPreview& w = Open("[MRU]\nCount=3\nSource1=/home/sam/Photos/\nTarget1=/media/sam/Backup/\n"
+                          "Action1=0\nSource2=/home/sam/Photos/\nTarget2=/home/sam/Mirror/\n"
+                          "Action2=3\nSource3=/home/sam/Documents/\nTarget3=/t/\nAction3=2\n");
+    auto* delegate = qobject_cast<WideRowDelegate*>(List()->itemDelegate());
+    QVERIFY(delegate);
+    QCOMPARE(delegate->ColumnsOf(0), QStringList({"/media/sam/Backup/", "Publish"}));
+    QCOMPARE(delegate->ColumnsOf(1), QStringList({"/home/sam/Mirror/", "Refresh"}));
+    QCOMPARE(Q(w.Entries().Text(1)), QString("/home/sam/Photos/"));
+    const QFontMetrics metrics = List()->fontMetrics();
+    const int row = List()->visualRect(w.Entries().index(0)).width();
+    QVERIFY(row > metrics.horizontalAdvance("/home/sam/Documents/") +
+                      metrics.horizontalAdvance("/media/sam/Backup/Publish"));
+    w.SetCurrentEntry(1);
+    w.ActionClicked(kCopy);
+    QCOMPARE(delegate->ColumnsOf(1), QStringList({"/home/sam/Mirror/", "Copy"}));
+    FocusList();
+    TypeText("/home/sam/d");
+    QCOMPARE(w.CurrentEntry(), 2);
+    QCOMPARE(Ticks(w.Entries()), QString("111"));
+  }
+
+  // A long target gives way in the middle before the buttons lose their room, and its tooltip
+  // shows it whole.
+  void aLongTargetIsElidedInTheMiddleAndTheButtonsKeepTheirSpacing() {
+    const std::string target = "/media/sam/Backup/" + std::string(200, 'x') + "/end/";
+    FormPreview& w = Open("[MRU]\nCount=1\nSource1=/s/\nTarget1=" + target + "\n");
+    w.SetCurrentEntry(0);
+    QCoreApplication::processEvents();
+    auto* label = w.findChild<ElidedLabel*>("lblTarget");
+    QVERIFY(label);
+    QCOMPARE(label->text(), Q("Target: " + target));
+    QVERIFY(label->Elided());
+    auto* run = w.findChild<QPushButton*>("btnRun");
+    auto* close = w.findChild<QPushButton*>("btnClose");
+    QVERIFY(label->geometry().right() + 4 < run->geometry().left());
+    QVERIFY(run->geometry().right() + 4 < close->geometry().left());
+    QVERIFY(run->width() >= run->sizeHint().width());
+    const QPoint centre = label->rect().center();
+    QHelpEvent help(QEvent::ToolTip, centre, label->mapToGlobal(centre));
+    QApplication::sendEvent(label, &help);
+    QTRY_COMPARE(QToolTip::text(), Q("Target: " + target));
+  }
+
+  void everyCaptionIsReadable_data() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light palette") << false;
+    QTest::newRow("dark palette") << true;
+  }
+  void everyCaptionIsReadable() {
+    QFETCH(bool, dark);
+    const QPalette before = QApplication::palette();
+    if (dark) QApplication::setPalette(DarkPalette());
+    FormPreview& w = Open(kThreePairsWithAGap);
+    w.SetCurrentEntry(0);
+    for (QLabel* label : w.findChildren<QLabel*>()) {
+      if (label->text().isEmpty()) continue;
+      const QColor text = label->palette().color(QPalette::WindowText);
+      const double ratio = Contrast(text, BackgroundOf(label));
+      QVERIFY2(ratio >= 4.5, qPrintable(QString("%1: %2 is %3:1").arg(label->objectName(),
+                                                                      text.name()).arg(ratio)));
+    }
+    m_window.reset();
+    QApplication::setPalette(before);
   }
 };
 

@@ -2,10 +2,15 @@
 // lists, and that "&Run All" carries out exactly the ticked operations, with the real verbs.
 
 #include <QLabel>
+#include <QScreen>
 #include <QPushButton>
 
 #include "core/progress_display.h"
+#include <QListView>
+#include <QScrollBar>
+
 #include "support/qt_test_env.h"
+#include "support/window_input.h"
 #include "pairwindow/preview_fixture.h"
 
 using namespace dorvalin;
@@ -239,6 +244,84 @@ class PreviewRunTest : public QObject {
     f.Preview();
     QCOMPARE(f.host->previewsShown, 1);
     QCOMPARE(Q(ListTree(dst) + ListTree(src)), Q(before));
+  }
+
+  // Only the operations have check boxes: the header, blank lines and "From: " lines are plain
+  // lines, which Select All, Invert and the count leave alone.
+  void onlyTheOperationsHaveCheckBoxes() {
+    PreviewFixture f;
+    const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
+    WriteFile(src + "a.txt", "a");
+    WriteFile(src + "b.txt", "b");
+    f.Type(src, dst, kCopy);
+    bool shown = false;
+    f.host->onPreview = [&](FormPreview& w) {
+      shown = true;
+      EntryListModel& e = w.Entries();
+      int operations = 0;
+      for (int i = 0; i < e.Count(); ++i) {
+        const std::string text = e.Text(i);
+        const bool operation = text.rfind("Copy: ", 0) == 0;
+        operations += operation ? 1 : 0;
+        const QModelIndex at = e.index(i);
+        QCOMPARE(bool(e.flags(at) & Qt::ItemIsUserCheckable), operation);
+        QCOMPARE(e.data(at, Qt::CheckStateRole).isValid(), operation);
+      }
+      QCOMPARE(operations, 2);
+      QVERIFY(e.Count() > operations);
+      QVERIFY(ShowActive(w));
+      PressKey(Qt::Key_I, Qt::ControlModifier);
+      QCOMPARE(e.TickCount(), 0);
+      PressKey(Qt::Key_I, Qt::ControlModifier);
+      QCOMPARE(e.TickCount(), operations);
+      PressKey(Qt::Key_A, Qt::ControlModifier);
+      QCOMPARE(e.TickCount(), operations);
+      QCOMPARE(w.findChild<QListView*>("lstFiles")->toolTip(), QString("2 Actions"));
+      const int header = Find(e, "Source: " + src);
+      e.SetTicked(header, true);
+      QVERIFY(!e.Ticked(header));
+    };
+    f.Preview();
+    QVERIFY(shown);
+  }
+
+  // A preview opens wide enough for its longest path, up to the screen's width; beyond it the
+  // list scrolls sideways to the end of every line.
+  void longPathsAreSeenWhole_data() {
+    QTest::addColumn<int>("depth");
+    QTest::newRow("a typical path") << 4;
+    QTest::newRow("a path wider than the screen") << 30;
+  }
+  void longPathsAreSeenWhole() {
+    QFETCH(int, depth);
+    PreviewFixture f;
+    const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
+    std::string deep;
+    for (int i = 0; i < depth; ++i) deep += "folder-" + std::to_string(i) + "/";
+    WriteFile(src + deep + "holiday-photo.jpg", "p");
+    f.Type(src, dst, kCopy);
+    bool shown = false;
+    f.host->onPreview = [&](FormPreview& w) {
+      shown = true;
+      QCoreApplication::processEvents();
+      auto* list = w.findChild<QListView*>("lstFiles");
+      int text = 0;  // the longest line's width
+      for (const std::string& line : Texts(w.Entries()))
+        text = std::max(text, list->fontMetrics().horizontalAdvance(Q(line)));
+      QVERIFY(text > list->fontMetrics().horizontalAdvance(Q(deep)));
+      const int screen = w.screen()->availableGeometry().width();
+      QVERIFY(w.width() <= screen);
+      const int room = list->viewport()->width() + list->horizontalScrollBar()->maximum();
+      QVERIFY2(room >= text, qPrintable(QString("%1 < %2").arg(room).arg(text)));
+      if (text + 60 < screen) {
+        QVERIFY2(list->viewport()->width() >= text,
+                 qPrintable(QString("%1 < %2").arg(list->viewport()->width()).arg(text)));
+      } else {
+        QCOMPARE(w.width(), screen);
+      }
+    };
+    f.Preview();
+    QVERIFY(shown);
   }
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// The colours the design names, made readable on the desktop's palette (see ReadableOn).
+// The colours the design names, made readable on the desktop's palette (see ReadableOn), for
+// the windows (header only: the session itself draws nothing).
 
 #include <QColor>
 #include <QPalette>
