@@ -93,6 +93,11 @@ void UndoJournal::Close() {
 
 std::string DefaultUndoPath() { return platform::StateHome() + "/Dorvalin/Dorvalin.undo"; }
 
+bool UndoJournalExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::string UndoLine(const UndoEntry& e) {
   return std::string(kKindNames[int(e.kind)]) + '\t' + Field(e.path) + '\t' + Field(e.other) +
          '\t' + Field(e.info) + '\t' + std::to_string(e.size) + '\t' +

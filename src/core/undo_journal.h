@@ -53,6 +53,9 @@ class UndoJournal {
 // $XDG_STATE_HOME/Dorvalin/Dorvalin.undo, beside the log.
 std::string DefaultUndoPath();
 
+// Returns whether a journal (a regular file) is at `path`.
+bool UndoJournalExists(const std::string& path);
+
 // Returns one line of the journal for `entry`; paths are escaped so that no name can start a
 // line or a field of its own.
 std::string UndoLine(const UndoEntry& entry);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPalette>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -16,9 +17,13 @@
 #include "core/engine.h"
 #include "core/job_model.h"
 #include "pairwindow/form_preview_impl.h"
+#include "core/undo_journal.h"
+#include "session/batch_runner.h"
 #include "session/log_listing.h"
 #include "session/selective_run.h"
 #include "pairwindow/elided_label.h"
+#include "session/undo_plan.h"
+#include "session/editor_model.h"
 #include "pairwindow/wide_row_delegate.h"
 #include "session/readable_qcolor.h"
 
@@ -76,7 +81,9 @@ void FormPreview::ShowLog(LogListing listing) {
   m_impl->lstFiles->setPalette(palette);
   m_impl->previewMode = true;
   m_impl->lblTitle->setText(QStringLiteral("Dorvalin Log"));
-  m_impl->btnRun->hide();
+  m_impl->logMode = true;
+  m_impl->btnRun->setText(QStringLiteral("&Undo This Run..."));
+  m_impl->btnRun->setVisible(UndoJournalExists(m_impl->engine.undo.Path()));
   exec();
 }
 
@@ -104,7 +111,8 @@ void FormPreview::SetCurrentEntry(int i) {
 
 void FormPreview::RunClicked(Qt::KeyboardModifiers modifiers) {
   Impl& d = *m_impl;
-  if (d.btnRun->isHidden()) return;  // the log viewer runs nothing
+  if (d.btnRun->isHidden()) return;
+  if (d.logMode) return UndoThisRun();
   const auto hide = [this] { this->hide(); };
   if (d.previewMode) {
     d.ranActions = true;
@@ -114,6 +122,32 @@ void FormPreview::RunClicked(Qt::KeyboardModifiers modifiers) {
     // list waits hidden, and the list closes once the preview has ended.
     d.pairs.RunTickedPairs(d.engine, modifiers.testFlag(Qt::ControlModifier), hide);
   }
+  done(QDialog::Accepted);
+}
+
+// Shows what the undo will do and, when the user agrees, takes the last run back as a run of
+// the main window's.
+void FormPreview::UndoThisRun() {
+  Impl& d = *m_impl;
+  const std::vector<std::string> plan = PlanUndo(d.model, d.engine.undo.Path());
+  if (plan.empty()) {
+    QMessageBox::information(this, QStringLiteral("Dorvalin"),
+                             QStringLiteral("There is no run to undo."));
+    return;
+  }
+  QString details;
+  for (const std::string& line : plan) details += QString::fromStdString(line) + '\n';
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Dorvalin"),
+                  tr("Take the last run back? Entries it moved to the trash go back, files it made "
+                     "go to the trash, moves are reversed. Show Details... lists every step."),
+                  QMessageBox::Cancel, this);
+  QPushButton* undo = box.addButton(tr("&Undo"), QMessageBox::AcceptRole);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.setDetailedText(details);
+  box.exec();
+  if (box.clickedButton() != undo) return;
+  hide();
+  (void)RunUndo(d.engine, false);
   done(QDialog::Accepted);
 }
 

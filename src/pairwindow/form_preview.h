@@ -73,6 +73,7 @@ class FormPreview : public QDialog {
   void ConnectList();
   bool ListEvent(QObject* watched, QEvent* event);
   void ShowDetails();
+  void UndoThisRun();
   void UpdateRowWidth();
   int SetPairColumns(int sourceWidth);
   void FitToEntries();

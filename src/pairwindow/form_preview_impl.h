@@ -36,6 +36,7 @@ struct FormPreview::Impl {
   std::string sourcePath, targetPath;
   bool unloaded = false;
   bool ranActions = false;
+  bool logMode = false;  // the log viewer: its button takes the last run back
   int widestText = 0;  // pixels, for the list's sideways extent
 
   QLabel* lblTitle = nullptr;
