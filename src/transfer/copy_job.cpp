@@ -201,15 +201,29 @@ bool CopyJob::OpenFiles() {
     // Noted as it will be once whole, so that undo takes it away, and only then.
     if (m_out.IsOpen() && (!m_existed || !m_setAside.empty()))
       NoteNewFile(e, m_target, m_size, m_src.mtime);
+    if (m_out.IsOpen()) NoteOwnChange();
   }
   return m_in.IsOpen() && m_out.IsOpen();
 }
 
+void CopyJob::NoteOwnChange() {
+  m_ownChange = platform::StatOpen(m_out.fd).ctime;
+  m_watching = true;
+}
+
+// Whether another program has changed the target written under its name since our last write:
+// such a target is neither written nor stamped again.
+bool CopyJob::ChangedByOther() const {
+  return m_watching && !platform::SameTime(platform::StatOpen(m_out.fd).ctime, m_ownChange);
+}
+
 // Returns false when the target could not be marked: it is then not written under its name.
 bool CopyJob::MarkUnfinished() {
+  if (ChangedByOther()) return false;
   m_marked = marks::MarkUpdate(m_out.fd, m_target);
   // Its old content is given up from the first block on, also when the run is killed.
   if (m_marked && m_existed && m_setAside.empty()) NoteUpdated(e, m_target);
+  if (m_marked) NoteOwnChange();
   return m_marked;
 }
 
@@ -256,7 +270,10 @@ bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
     return true;
   }
   if (!m_unnamed && !m_marked && !MarkUnfinished()) return false;
-  if (!WriteBlock(m_out, e.sourceBuffer.data(), length, int64_t(position))) return false;
+  if (ChangedByOther()) return false;
+  const bool written = WriteBlock(m_out, e.sourceBuffer.data(), length, int64_t(position));
+  if (m_watching) NoteOwnChange();  // at once: a flush does not move it, another's write does
+  if (!written) return false;
   m_written += length;
   AddWrittenBytes(e, length);
   // Old content given up in place is made durable before the next block is read.
@@ -267,8 +284,11 @@ bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
 // A new target has nothing to compare: the kernel copies the block, without our buffers.
 bool CopyJob::CopyNewBlock(uint64_t position, size_t length) {
   if (!m_unnamed && !m_marked && !MarkUnfinished()) return false;
-  if (!platform::CopyRange(m_in.fd, m_out.fd, position - 1, length, e.sourceBuffer.data()))
-    return false;
+  if (ChangedByOther()) return false;
+  const bool copied =
+      platform::CopyRange(m_in.fd, m_out.fd, position - 1, length, e.sourceBuffer.data());
+  if (m_watching) NoteOwnChange();
+  if (!copied) return false;
   if (!m_reported) ReportChange();
   m_written += length;
   AddWrittenBytes(e, length);

@@ -59,6 +59,8 @@ class CopyJob {
   void RestoreSetAside(bool ours);
   bool SourceChanged() const;
   bool TargetIsOurs() const;
+  void NoteOwnChange();
+  bool ChangedByOther() const;
   void HideLabels();
 
   Engine& e;
@@ -86,6 +88,10 @@ class CopyJob {
   bool m_planned = false;  // a preview has reported the change: nothing more to read
   uint64_t m_written = 0;
   FileHandle m_in, m_out;
+  // The status-change time of the target written under its name, as our own last change left
+  // it: another program's write moves it.
+  timespec m_ownChange{};
+  bool m_watching = false;
 };
 
 }  // namespace dorvalin::copier

@@ -97,7 +97,7 @@ void CopyJob::NormalEnd() {
   }
   if (!MayChangeDisk(e)) return;  // the stamp and the name
   if (m_linked) return ExchangeEnd();
-  if (SourceChanged() || (!m_unnamed && !TargetIsOurs())) {
+  if (SourceChanged() || (!m_unnamed && (!TargetIsOurs() || ChangedByOther()))) {
     FailEnd();
     return;
   }
