@@ -36,6 +36,7 @@ struct FileStatus {
   unsigned mode = 0;      // permission bits (07777)
   uint64_t device = 0;
   uint64_t inode = 0;
+  uint64_t allocated = 0;  // bytes the file system has given the entry (st_blocks)
   uint64_t links = 1;     // names the inode has (hard links)
 
   // Returns whether something (a file, folder, link, special file) is at the path.
@@ -123,6 +124,12 @@ bool FlushFd(int fd);
 // (copy_file_range), falling back to read and write; returns false unless all were copied.
 // The fallback reads into `scratch`, which holds at least `length` bytes (null: its own buffer).
 bool CopyRange(int in, int out, uint64_t offset, size_t length, void* scratch);
+// The same for a new file: only the parts of the range that hold data in `in` (SEEK_DATA,
+// SEEK_HOLE) are copied, so the holes of a sparse file stay holes in `out`, which the caller
+// gives its length (Truncate) once every range is copied.
+bool CopyDataOfRange(int in, int out, uint64_t offset, size_t length, void* scratch);
+// Whether the file of `status` has holes: fewer bytes allocated than its length.
+inline bool IsSparse(const FileStatus& status) { return status.allocated < status.size; }
 
 // Removes a file or link permanently. Only for Dorvalin's own partial files, never for user data.
 bool RemoveOwnFile(const std::string& path);

@@ -182,6 +182,24 @@ bool CopyByReadWrite(int in, int out, uint64_t offset, size_t length, void* scra
 
 }  // namespace
 
+bool CopyDataOfRange(int in, int out, uint64_t offset, size_t length, void* scratch) {
+  const uint64_t end = offset + length;
+  uint64_t at = offset;
+  while (at < end) {
+    const off_t data = lseek(in, off_t(at), SEEK_DATA);
+    if (data < 0) {
+      if (errno == ENXIO) return true;  // nothing but a hole up to the end of the file
+      return CopyRange(in, out, at, size_t(end - at), scratch);  // no hole search here
+    }
+    if (uint64_t(data) >= end) return true;
+    const off_t hole = lseek(in, data, SEEK_HOLE);
+    const uint64_t stop = hole < 0 ? end : std::min<uint64_t>(uint64_t(hole), end);
+    if (!CopyRange(in, out, uint64_t(data), size_t(stop - uint64_t(data)), scratch)) return false;
+    at = stop;
+  }
+  return true;
+}
+
 bool CopyRange(int in, int out, uint64_t offset, size_t length, void* scratch) {
   size_t done = 0;
   while (done < length) {

@@ -36,6 +36,7 @@ FileStatus FromStat(const struct stat& st) {
   status.mode = st.st_mode & 07777;
   status.device = st.st_dev;
   status.inode = st.st_ino;
+  status.allocated = uint64_t(st.st_blocks) * 512;
   status.links = st.st_nlink;
   return status;
 }

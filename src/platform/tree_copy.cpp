@@ -47,10 +47,14 @@ bool CopyFileData(const std::string& from, int out, std::vector<char>& scratch, 
   struct stat st;
   bool ok = fstat(in.fd, &st) == 0;
   const uint64_t size = ok ? uint64_t(st.st_size) : 0;
+  // A sparse file's holes stay holes, as cp makes them.
+  const bool sparse = ok && uint64_t(st.st_blocks) * 512 < size;
   for (uint64_t offset = 0; ok && offset < size; offset += scratch.size()) {
     const size_t length = size_t(std::min<uint64_t>(scratch.size(), size - offset));
-    ok = CopyRange(in.fd, out, offset, length, scratch.data());
+    ok = sparse ? CopyDataOfRange(in.fd, out, offset, length, scratch.data())
+                : CopyRange(in.fd, out, offset, length, scratch.data());
   }
+  ok = ok && (!sparse || Truncate(out, size));
   const int error = errno;
   CloseFd(in.fd);
   errno = error;

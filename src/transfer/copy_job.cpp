@@ -285,8 +285,12 @@ bool CopyJob::CompareAndWrite(uint64_t position, size_t length) {
 bool CopyJob::CopyNewBlock(uint64_t position, size_t length) {
   if (!m_unnamed && !m_marked && !MarkUnfinished()) return false;
   if (ChangedByOther()) return false;
+  // A new file keeps the holes of a sparse source; CopyBlocks gives it its length at the end.
   const bool copied =
-      platform::CopyRange(m_in.fd, m_out.fd, position - 1, length, e.sourceBuffer.data());
+      m_sparse ? platform::CopyDataOfRange(m_in.fd, m_out.fd, position - 1, length,
+                                           e.sourceBuffer.data())
+               : platform::CopyRange(m_in.fd, m_out.fd, position - 1, length,
+                                     e.sourceBuffer.data());
   if (m_watching) NoteOwnChange();
   if (!copied) return false;
   if (!m_reported) ReportChange();
@@ -305,12 +309,19 @@ Transfer CopyJob::CopyBlocks() {
     if (!StartExchangeCopy(1)) return Transfer::Failed;
     ReportChange();
   }
+  m_sparse = platform::IsSparse(m_src) && !m_linked && (!m_existed || !m_setAside.empty()) &&
+             MayChangeDisk(e);
   for (uint64_t position = 1; position <= m_size; position += blockLength) {
     if (e.stop.Requested()) return Transfer::Stopped;
     progress.AtBlock(position);
     const size_t length = size_t(std::min<uint64_t>(blockLength, m_size - position + 1));
     if (!CompareAndWrite(position, length)) return Transfer::Failed;
     if (m_planned) break;
+  }
+  if (m_sparse && m_size > 0) {  // a hole at the end is the new file's length
+    const bool sized = platform::Truncate(m_out.fd, m_size);
+    if (m_watching) NoteOwnChange();
+    if (!sized) return Transfer::Failed;
   }
   if (progress.Shown()) e.progress.SetCaption(Caption::lblProgress, "100%");
   return Transfer::Done;

@@ -92,6 +92,7 @@ class CopyJob {
   // it: another program's write moves it.
   timespec m_ownChange{};
   bool m_watching = false;
+  bool m_sparse = false;  // a new target written only where the sparse source holds data
 };
 
 }  // namespace dorvalin::copier
