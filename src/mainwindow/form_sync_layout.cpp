@@ -196,8 +196,10 @@ QWidget* FormSync::BuildActionBox() {
   QSizePolicy keep = m_updateByDate->sizePolicy();
   keep.setRetainSizeWhenHidden(true);
   m_updateByDate->setSizePolicy(keep);
-  grid->addWidget(m_actionLabel, 0, 0);
-  grid->addWidget(m_action, 0, 1);
+  // The caption and the list stand at the top of the description's reserved room.
+  m_actionLabel->setMinimumHeight(m_action->sizeHint().height());
+  grid->addWidget(m_actionLabel, 0, 0, Qt::AlignTop);
+  grid->addWidget(m_action, 0, 1, Qt::AlignTop);
   grid->addWidget(m_actionDescription, 0, 2);
   grid->addWidget(m_updateByDate, 1, 1, 1, 2);
   grid->addWidget(m_readOnly, 2, 1, 1, 2);

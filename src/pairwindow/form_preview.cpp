@@ -49,9 +49,9 @@ void FormPreview::FillList() {
   m_impl->previewMode = false;
   const int current = m_impl->pairs.FillList();
   UpdateRowWidth();
-  FitToEntries();
   SetCurrentEntry(current);
   ShowDetails();
+  FitToEntries();
   m_impl->pairs.Modified = false;
 }
 
@@ -218,13 +218,15 @@ int FormPreview::SetPairColumns(int sourceWidth) {
   return action + widestAction + 20;
 }
 
-// Wide enough for the widest row, up to the screen's width; the list scrolls sideways beyond.
+// Wide enough for the widest row and the details shown, up to the screen's width; the list
+// scrolls sideways beyond, the details are elided.
 void FormPreview::FitToEntries() {
   QListView* list = m_impl->lstFiles;
   const int frame = list->frameWidth() * 2 + list->verticalScrollBar()->sizeHint().width() + 8;
   QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
   const int most = screen ? screen->availableGeometry().width() : width();
-  const int wanted = std::min(most, std::max(width(), m_impl->widestText + frame));
+  const int wanted =
+      std::min(most, std::max({width(), m_impl->widestText + frame, sizeHint().width()}));
   if (wanted != width()) resize(wanted, height());
 }
 
