@@ -65,9 +65,10 @@ void SyncFolder(Engine& e, const std::string& counterpart) {
 
 // Only "no such file or folder" means that the source lacks an entry: a counterpart whose
 // status cannot be had (its folder can be read but not searched) is left alone, and so is a
-// target entry that a source entry spelt in another letter case writes to. A counterpart below
-// a link of the source's is never looked at through the link: Sync's copy back fails with its
-// line, Refresh leaves the entry (the main pass has failed the link's copy).
+// target entry that a source entry spelt in another letter case writes to. A source entry that
+// is a link is a link: a target folder facing it has no counterpart folder (a clash of kinds, as
+// with a file), and nothing below it is looked up through the link: Sync's copy back fails with
+// its line, Refresh takes the folder to the trash so that the next run copies the link.
 void VisitEntry(Engine& e, CaseTwins& twins, const std::string& entry,
                 const std::string& counterpart, int action) {
   if (!EndsWithSep(entry)) {
@@ -83,7 +84,7 @@ void VisitEntry(Engine& e, CaseTwins& twins, const std::string& entry,
     }
     return;
   }
-  const platform::EntryKind there = platform::StatFollow(counterpart).kind;
+  const platform::EntryKind there = platform::StatEntry(counterpart).kind;
   if (there == platform::EntryKind::Folder || there == platform::EntryKind::Error) return;
   if (there == platform::EntryKind::Missing && twins.IsTwin(entry, counterpart)) return;
   if (action == kSync) SyncFolder(e, counterpart);
@@ -112,7 +113,7 @@ TrashCount CountRefreshDeletions(const EntryList& list, CaseTwins& twins,
     const std::string counterpart = twins.Counterpart(entry);
     if (UnderAny(counterpart, unreadableSource)) continue;
     if (folder) {
-      const platform::EntryKind there = platform::StatFollow(counterpart).kind;
+      const platform::EntryKind there = platform::StatEntry(counterpart).kind;
       if (there == platform::EntryKind::Folder || there == platform::EntryKind::Error) continue;
       if (there == platform::EntryKind::Missing && twins.IsTwin(entry, counterpart)) continue;
       trashedFolder = entry;

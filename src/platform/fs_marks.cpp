@@ -1,4 +1,4 @@
-// Extended attributes and name exchange.
+// Extended attributes and name exchange, below the held roots through the folder's handle.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -7,22 +7,41 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "platform/below.h"
 #include "platform/file_marks.h"
-#include "platform/fs_paths.h"
 
 namespace dorvalin::platform {
+
+namespace {
+
+// A path the *xattr calls resolve to the entry's own name in its held folder ("/proc/self/fd/N"
+// is the folder itself, however it was reached); "" when the folder cannot be reached.
+std::string AttributePath(const EntryPlace& place) {
+  if (!place.ok()) {
+    errno = place.error;
+    return "";
+  }
+  if (!place.folder) return place.name;
+  return "/proc/self/fd/" + std::to_string(place.dirfd()) + "/" + place.name;
+}
+
+}  // namespace
 
 int SetAttributeFd(int fd, const std::string& name, const std::string& value) {
   return fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) == 0 ? 0 : errno;
 }
 
 int SetAttribute(const std::string& path, const std::string& name, const std::string& value) {
-  const std::string entry = detail::EntryPath(path);
+  const EntryPlace place = PlaceOf(path);
+  const std::string entry = AttributePath(place);
+  if (entry.empty()) return errno;
   return lsetxattr(entry.c_str(), name.c_str(), value.data(), value.size(), 0) == 0 ? 0 : errno;
 }
 
 bool GetAttribute(const std::string& path, const std::string& name, std::string& value) {
-  const std::string entry = detail::EntryPath(path);
+  const EntryPlace place = PlaceOf(path);
+  const std::string entry = AttributePath(place);
+  if (entry.empty()) return false;
   char buffer[64];
   const ssize_t n = lgetxattr(entry.c_str(), name.c_str(), buffer, sizeof buffer);
   if (n < 0) return false;
@@ -35,15 +54,24 @@ bool RemoveAttributeFd(int fd, const std::string& name) {
 }
 
 bool RemoveAttribute(const std::string& path, const std::string& name) {
-  const std::string entry = detail::EntryPath(path);
+  const EntryPlace place = PlaceOf(path);
+  const std::string entry = AttributePath(place);
+  if (entry.empty()) return errno == ENOENT;
   return lremovexattr(entry.c_str(), name.c_str()) == 0 || errno == ENODATA || errno == ENOENT;
 }
 
 bool RenameExchange(const std::string& a, const std::string& b) {
-  const std::string first = detail::EntryPath(a);
-  const std::string second = detail::EntryPath(b);
-  return syscall(SYS_renameat2, AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(),
-                 RENAME_EXCHANGE) == 0;
+  const EntryPlace first = PlaceOf(a), second = PlaceOf(b);
+  if (!first.ok() || !second.ok()) {
+    errno = first.ok() ? second.error : first.error;
+    return false;
+  }
+  const bool exchanged = syscall(SYS_renameat2, first.dirfd(), first.name.c_str(), second.dirfd(),
+                                 second.name.c_str(), RENAME_EXCHANGE) == 0;
+  const int error = errno;
+  if (exchanged) ForgetOpenFolders();
+  errno = error;
+  return exchanged;
 }
 
 }  // namespace dorvalin::platform

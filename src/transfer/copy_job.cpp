@@ -21,6 +21,7 @@
 #include "transfer/block_compare.h"
 #include "transfer/copy_job.h"
 #include "transfer/copy_progress.h"
+#include "transfer/date_options.h"
 #include "transfer/file_access.h"
 #include "transfer/file_copier.h"
 #include "transfer/link_copier.h"
@@ -47,9 +48,7 @@ bool CopyJob::PreChecksSkip() {
   // A target a run of ours left unfinished is looked at whatever its time says.
   m_hadMark = marks::MarkOf(m_target) != marks::Mark::None;
   if (m_hadMark) return false;
-  bool skip = e.job.NoDateCompare() ||
-              (e.job.UpdateByDate() &&
-               TargetIsNewer(m_tgt.mtimeSec, m_src.mtimeSec, e.state.FatTimes)) ||
+  bool skip = DateOptionsKeepTarget(e, m_tgt.mtimeSec, m_src.mtimeSec) ||
               (SameModTime(m_tgt.mtimeSec, m_src.mtimeSec, e.state.FatTimes) &&
                m_targetSize == m_size);
   if (skip) AddSkippedBytes(e, m_size);

@@ -9,6 +9,7 @@
 #include "platform/fs.h"
 #include "platform/links.h"
 #include "platform/shell_ops.h"
+#include "transfer/date_options.h"
 
 namespace dorvalin {
 
@@ -32,6 +33,11 @@ void CopyLinkEntry(Engine& e, const std::string& source, const std::string& targ
     return AddReportLine(e, report::CopyFailed(target, source));
   }
   if (existed && platform::ReadLinkText(target, old) && old == text) return AddSkippedBytes(e, 0);
+  // The date options apply to a link as to a file, on the links' own times.
+  const platform::FileStatus src = platform::StatEntry(source);
+  if (existed && !e.state.CompareAll && GetFileName(source) == GetFileName(target) &&
+      DateOptionsKeepTarget(e, st.mtimeSec, src.mtimeSec))
+    return AddSkippedBytes(e, 0);
   if (!existed && e.job.Action() == kUpdate) return;
   const std::string& verb = existed ? e.state.UPDATELABEL : e.state.COPYLABEL;
   const ReportLine line = ChangeLine(e, verb, source, target, full);
@@ -42,7 +48,6 @@ void CopyLinkEntry(Engine& e, const std::string& source, const std::string& targ
   if (cleared && existed) NoteTrashed(e, target, where);
   if (!cleared || !platform::MakeLink(text, target))
     return AddReportLine(e, report::CopyFailed(target, source));
-  const platform::FileStatus src = platform::StatEntry(source);
   (void)platform::SetTimes(target, src.mtime, src.atime);
   NoteNewFile(e, target);
   AddReportLine(e, line);
