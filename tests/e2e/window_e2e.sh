@@ -94,6 +94,9 @@ start_program() {
 }
 
 visible_windows() { xdotool search --onlyvisible --name "$1" 2> /dev/null | wc -l; }
+# Waits until a window other than the main one has the keyboard (a dialog), or the main one again.
+dialog_active() { [ "$(xdotool getactivewindow 2> /dev/null)" != "$main_window" ]; }
+main_active() { [ "$(xdotool getactivewindow 2> /dev/null)" = "$main_window" ]; }
 key() { xdotool key --delay 40 "$@"; sleep 0.2; }
 type_text() { xdotool type --delay 30 "$1"; sleep 0.2; }
 # The settings file holds `$1`.
@@ -101,16 +104,23 @@ settings_hold() { grep -qxF "$1" "$settings"; }
 log_has() { [ -f "$log" ] && grep -q "$1" "$log"; }
 
 case "$case_name" in
-  browse_keys)  # F3 and F6 in Source open the folder and the file dialogs
+  browse_keys)  # F3, F6 and F4 in Source open the folder and file dialogs and the log
     start_program
     key alt+s F3
     wait_for 50 test "$(visible_windows '^Select the desired folder:$')" -ge 1 ||
       fail "F3 in Source opened no folder dialog"
+    wait_for 50 dialog_active || fail "the folder dialog has no focus"
     key Escape
     wait_for 30 test "$(visible_windows '^Select the desired folder:$')" -eq 0 || fail "not closed"
+    wait_for 50 main_active || fail "the main window did not get the focus back"
     key F6
     wait_for 50 test "$(visible_windows '^Open File$')" -ge 1 || fail "F6 in Source opened no file dialog"
+    wait_for 50 dialog_active || fail "the file dialog has no focus"
     key Escape
+    wait_for 50 main_active || fail "the main window did not get the focus back"
+    key F4  # no log yet: the information box, not the drop-down
+    wait_for 50 test "$(visible_windows '^Dorvalin$')" -ge 2 || fail "F4 in Source showed nothing"
+    key Return
     ;;
   search_and_run)  # part of the second pair's source, Shift+Down loads it, Enter runs it
     start_program
@@ -135,8 +145,10 @@ case "$case_name" in
     start_program
     key F2
     wait_for 50 test "$(visible_windows '^Dorvalin$')" -ge 2 || fail "F2 opened no pair list"
+    wait_for 50 dialog_active || fail "the pair list has no focus"
     key Escape
     wait_for 50 test "$(visible_windows '^Dorvalin$')" -eq 1 || fail "the pair list stayed open"
+    wait_for 50 main_active || fail "the main window did not get the focus back"
     mkdir -p "$home/Music" "$home/Backup/Music"
     key alt+s ctrl+a
     type_text "$home/Music/"
@@ -156,7 +168,7 @@ case "$case_name" in
     start_program
     key alt+p
     wait_for 100 test "$(visible_windows '^Dorvalin$')" -ge 2 || fail "Preview showed no list"
-    sleep 0.3
+    wait_for 50 dialog_active || fail "the preview has no focus"
     key U space  # the "Update: sunset.jpg" line, unticked
     key alt+r
     wait_for 100 test -f "$home/Backup/Photos/beach.jpg" || fail "Run All did not copy beach.jpg"

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "support/qt_test_env.h"
+#include "support/window_input.h"
 #include "pairwindow/preview_fixture.h"
 
 using namespace dorvalin;
@@ -94,16 +95,21 @@ class LogViewerTest : public QObject {
                  qPrintable(text));
       }
       QCOMPARE(e.At(Find(e, "Copied: a.txt")).checkable, true);
-      w->KeyDown(Qt::Key_A, Qt::ControlModifier);
+      QVERIFY(QTest::qWaitForWindowActive(w));
+      auto* list = w->findChild<QListView*>("lstFiles");
+      for (int i = 0; i < 4 && QApplication::focusWidget() != list; ++i) PressKey(Qt::Key_Tab);
+      QCOMPARE(QApplication::focusWidget(), list);
+      PressKey(Qt::Key_A, Qt::ControlModifier);
       QCOMPARE(e.TickCount(), 2);
+      PressKey(Qt::Key_N, Qt::ControlModifier);
       QCOMPARE(Q(w->SourcePath()), Q("/se\ncond\\x/"));
       QCOMPARE(Q(w->TargetPath()), QString("/second-target/"));
       QCOMPARE(w->findChild<QListView*>("lstFiles")->palette().color(QPalette::Text),
                QColor(0, 0, 255));
       // The log's lines name their files below the last pair's folders, unescaped.
       w->SetCurrentEntry(Find(e, "Copied: b\\nc.txt"));
-      w->KeyDown(Qt::Key_O, Qt::ControlModifier);
-      w->KeyDown(Qt::Key_T, Qt::ControlModifier);
+      PressKey(Qt::Key_O, Qt::ControlModifier);
+      PressKey(Qt::Key_T, Qt::ControlModifier);
       // No context menu in the log viewer.
       w->PopUpMenu(QPoint(5, 5));
       QVERIFY(!w->findChild<QMenu*>("mnuMain")->isVisible());

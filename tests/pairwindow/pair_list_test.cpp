@@ -198,8 +198,9 @@ class PairListTest : public QObject {
     FormPreview& w = Open(ListOf(3) + "Select1=False\n");
     EntryListModel& e = w.Entries();
     w.SetCurrentEntry(0);
-    QVERIFY(w.KeyDown(Qt::Key_Up, Qt::ControlModifier));
     FocusList();
+    PressKey(Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(w.CurrentEntry(), 0);  // swallowed: the list does not move either
     PressKey(Qt::Key_F7, Qt::ControlModifier);
     w.SetCurrentEntry(2);
     PressKey(Qt::Key_Down, Qt::ControlModifier);
@@ -241,7 +242,8 @@ class PairListTest : public QObject {
     QCOMPARE(w.Entries().Count(), 0);
     QCOMPARE(w.CurrentEntry(), -1);
     QVERIFY(!w.Modified());
-    QVERIFY(w.KeyDown(Qt::Key_I, Qt::ControlModifier));
+    FocusList();
+    PressKey(Qt::Key_I, Qt::ControlModifier);
     QVERIFY(w.Modified());
   }
 
@@ -328,7 +330,7 @@ class PairListTest : public QObject {
     QListView* list = List();
     (void)QTest::qWaitForWindowExposed(&w);
     const QPoint row = list->visualRect(w.Entries().index(1)).center();
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row);
+    DoubleClickOn(list->viewport(), row);
     QCOMPARE(w.CurrentEntry(), 1);
     QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile("/t2/")});
     FocusList();
