@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/engine.h"
+#include "core/log_files.h"
 #include "core/report_vocabulary.h"
 #include "platform/environment.h"
 #include "platform/fs.h"
@@ -32,14 +33,14 @@ std::string ReasonOf(int error) {
 // written; the file keeps its mode. Only a regular file is kept open, and only it is emptied.
 Opened OpenLogFile(const std::string& path, bool append) {
   Opened result;
-  (void)platform::MakeSureDirectoryPathExists(path);
+  (void)MakeLogFolder(path);
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_APPEND;
   struct stat st;
   bool lifted = false;
   if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
     lifted = chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
   }
-  const int fd = open(path.c_str(), flags, 0644);
+  const int fd = open(path.c_str(), flags, 0600);
   const int error = errno;
   if (lifted) chmod(path.c_str(), st.st_mode & 07777);
   if (fd < 0) {
@@ -52,6 +53,8 @@ Opened OpenLogFile(const std::string& path, bool append) {
     result.reason = "not a regular file";
     return result;
   }
+  // A log left readable by others by an earlier version becomes its owner's alone.
+  if ((opened.st_mode & 077) != 0) (void)fchmod(fd, opened.st_mode & 07700);
   if (!append && ftruncate(fd, 0) != 0) {
     result.reason = strerror(errno);
     close(fd);

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "core/log_files.h"
 #include "core/path_helpers.h"
 #include "platform/fs.h"
 
@@ -21,7 +22,7 @@ namespace {
 // a FIFO.
 int OpenLockTarget(const std::string& lockPath, bool create) {
   if (!create) return open(lockPath.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  (void)platform::MakeSureDirectoryPathExists(lockPath);
+  (void)MakeLogFolder(lockPath);
   int fd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   struct stat st;
   if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {

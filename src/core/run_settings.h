@@ -11,6 +11,8 @@ struct RunSettings {
   // than this many files asks first; 0 in either turns the guard off.
   int64_t deleteGuardPercent = 50;
   int64_t deleteGuardFiles = 100;
+  // How many logs of earlier runs are kept beside the log (Dorvalin.log.1 ...); 0 keeps none.
+  int64_t keepLogs = 10;
   // --allow-deletions: this run passes the guard without asking.
   bool allowDeletions = false;
 };

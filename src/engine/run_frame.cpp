@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/engine.h"
+#include "core/log_files.h"
 #include "core/run_counters.h"
 #include "core/path_helpers.h"
 #include "core/report_vocabulary.h"
@@ -83,6 +84,8 @@ bool TakeRunLock(Engine& engine) {
 
 bool InitSyncFiles(Engine& engine) {
   if (!TakeRunLock(engine)) return false;
+  // The log is about to restart: the one it holds joins the earlier runs' logs.
+  RotateLogs(engine.log.Path(), engine.settings.keepLogs);
   engine.stop.Clear();  // the one reset: a stop ends the run it was asked in
   // A folder may have been replaced since the last run.
   engine.sourceFolder.Forget();

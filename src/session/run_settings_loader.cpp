@@ -28,6 +28,7 @@ void LoadRunSettings(Engine& engine, const SettingsStore& store) {
   engine.settings.deleteGuardPercent =
       ReadWhole(store, "DeleteGuardPercent", defaults.deleteGuardPercent);
   engine.settings.deleteGuardFiles = ReadWhole(store, "DeleteGuardFiles", defaults.deleteGuardFiles);
+  engine.settings.keepLogs = ReadWhole(store, "KeepLogs", defaults.keepLogs);
 }
 
 }  // namespace dorvalin
