@@ -45,6 +45,16 @@ void ShiftAt(int dirfd, const std::string& from, const std::string& to, bool dro
   }
 }
 
+// The new log keeps the owner's bits the one before had (a log made read-only stays so).
+void KeepOwnerBits(int dirfd, const std::string& name, unsigned mode) {
+  if (mode == 0600) return;
+  const int fd = openat(dirfd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                        0600);
+  if (fd < 0) return;
+  (void)fchmod(fd, mode);
+  close(fd);
+}
+
 }  // namespace
 
 std::string KeptLogPath(const std::string& logPath, int64_t n) {
@@ -77,7 +87,11 @@ void RotateLogs(const std::string& logPath, int64_t keep) {
   if (keep > 0) {
     for (int64_t n = keep - 1; n >= 1; --n) ShiftAt(dirfd, kept(n), kept(n + 1), true);
     // The log itself is only ever moved: the restart empties it where it cannot be.
+    struct stat st;
+    const bool had =
+        fstatat(dirfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
     ShiftAt(dirfd, name, kept(1), false);
+    if (had && AbsentAt(dirfd, name)) KeepOwnerBits(dirfd, name, st.st_mode & 0700);
   }
   close(dirfd);
 }

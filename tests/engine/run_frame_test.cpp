@@ -123,18 +123,22 @@ TEST(RunFrame, StopEndsItsOwnRunAndTheNextStartsClear) {
   EXPECT_EQ(&t.engine.stop, &ProgramStopRequest()) << "one flag for the program";
 }
 
+// Read-only, and private like every log: its owner may read it, nobody else.
 TEST(RunFrame, ReadOnlyLogIsStillWrittenAndStaysReadOnly) {
-  TestEngine t;
-  WriteFile(t.engine.log.Path(), "old run\n");
-  ASSERT_EQ(chmod(t.engine.log.Path().c_str(), 0444), 0);
-  t.job.source = MakeTempFolder("src");
-  t.job.target = MakeTempFolder("dst");
-  t.Run();
-  EXPECT_EQ(t.Log().find("old run"), std::string::npos);
-  EXPECT_NE(t.Log().find("Done.  "), std::string::npos);
-  struct stat st;
-  ASSERT_EQ(stat(t.engine.log.Path().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0444u);
+  for (const int keepLogs : {10, 0}) {  // a new log after the old one, or the old one rewritten
+    TestEngine t;
+    t.engine.settings.keepLogs = keepLogs;
+    WriteFile(t.engine.log.Path(), "old run\n");
+    ASSERT_EQ(chmod(t.engine.log.Path().c_str(), 0444), 0);
+    t.job.source = MakeTempFolder("src");
+    t.job.target = MakeTempFolder("dst");
+    t.Run();
+    EXPECT_EQ(t.Log().find("old run"), std::string::npos);
+    EXPECT_NE(t.Log().find("Done.  "), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(stat(t.engine.log.Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0400u) << keepLogs;
+  }
 }
 
 TEST(RunFrame, CheckedReportTicksOnlyItsFirstPreviewEntry) {
