@@ -42,9 +42,12 @@ wait_for() {
 # A display of its own: Xvfb picks a free number and writes it to the pipe.
 exec 3> "$root/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$root/xvfb.log" 2>&1 &
-pids+=($!)
+xvfb=$!
+pids+=($xvfb)
 exec 3>&-
-wait_for 50 test -s "$root/display" || skip "Xvfb cannot start: $(tail -n 3 "$root/xvfb.log")"
+# Until it names its display, or gives up.
+wait_for 50 sh -c "test -s '$root/display' || ! kill -0 $xvfb" || true
+test -s "$root/display" || skip "Xvfb cannot start: $(tail -n 3 "$root/xvfb.log")"
 export DISPLAY=":$(head -n 1 "$root/display")"
 openbox --sm-disable > "$root/openbox.log" 2>&1 &
 pids+=($!)
