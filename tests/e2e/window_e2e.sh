@@ -177,6 +177,21 @@ case "$case_name" in
     wait_for 100 test -f "$home/Backup/Photos/beach.jpg" || fail "Run All did not copy beach.jpg"
     [ "$(cat "$home/Backup/Photos/sunset.jpg")" = "old" ] || fail "the unticked update ran"
     ;;
+  caret_stays)  # editing a stored pair's Exclude and Description keeps the caret where it is
+    sed -i "s|^Action1=0$|Action1=0\nExclude1=*.tmp|" "$settings"
+    start_program
+    key alt+x Home
+    type_text "*.bak;"
+    key alt+d Home
+    type_text "My "
+    key alt+F4  # closing saves the pairs
+    wait_for 100 sh -c "! kill -0 $program" || fail "the window did not close"
+    settings_hold "Exclude1=*.bak;*.tmp" || fail "Exclude: $(grep ^Exclude1 "$settings")"
+    settings_hold "Description1=My Publish Photos" ||
+      fail "Description: $(grep ^Description1 "$settings")"
+    echo "PASSED: $case_name"
+    exit 0
+    ;;
   *)
     fail "no such case"
     ;;
