@@ -1,6 +1,6 @@
 #include "mainwindow/progress_panel.h"
 
-#include "session/readable_qcolor.h"
+#include "mainwindow/caption_colour.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "session/readable_qcolor.h"
+#include "pairwindow/caption_colour.h"
 
 namespace dorvalin {
 

@@ -1,6 +1,6 @@
 #pragma once
-// The colours the design names, made readable on the desktop's palette (see ReadableOn), for
-// the windows (header only: the session itself draws nothing).
+// The colours the design names, made readable on the desktop's palette: the rule is the
+// session's ReadableOn; this only converts Qt's colours (the session draws nothing).
 
 #include <QColor>
 #include <QPalette>
