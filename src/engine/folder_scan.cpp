@@ -35,7 +35,21 @@ struct ScanContext {
   std::vector<platform::DirEntry> names;  // reused: one folder is listed at a time
   bool stopped = false;
   std::string diskRoot;  // the scanned folder when it is the top folder of a mounted disk
+  // Device and inode of each folder on the current branch, the scanned folder first.
+  std::vector<std::pair<uint64_t, uint64_t>> branch;
 };
+
+// Whether `folder` is one the scan is already inside (a bind mount of a folder below itself):
+// listing it would never end. Otherwise it joins the branch.
+bool EntersItself(ScanContext& context, const std::string& folder) {
+  const platform::FileStatus st = platform::StatFollow(folder);
+  if (st.kind != EntryKind::Folder) return false;
+  const std::pair<uint64_t, uint64_t> id(st.device, st.inode);
+  for (const auto& seen : context.branch)
+    if (seen == id) return true;
+  context.branch.push_back(id);
+  return false;
+}
 
 // The folders a file system keeps at its top for itself: the trashes of its users and what
 // fsck found. They are the disk's, not the pair's.
@@ -63,6 +77,12 @@ bool ListFolderEntry(const ScanContext& context, const std::string& folderEntry)
 void ScanLevel(ScanContext& context, const std::string& folder, EntryList& out) {
   if (context.observer->Stopped()) {
     context.stopped = true;
+    return;
+  }
+  const size_t depth = context.branch.size();
+  if (EntersItself(context, folder)) {
+    // Said like a folder that cannot be read, so nothing below its counterpart is judged.
+    context.observer->FolderUnreadable(folder, ELOOP);
     return;
   }
   std::vector<std::string> files;
@@ -104,6 +124,7 @@ void ScanLevel(ScanContext& context, const std::string& folder, EntryList& out) 
     }
   }
   for (std::string& file : files) out.push_back(std::move(file));
+  context.branch.resize(depth);
   context.observer->Yield();
 }
 

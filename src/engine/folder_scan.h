@@ -31,7 +31,9 @@ bool HasNoRecursionMarker(const std::string& exclude);
 // entries and never followed; FIFOs, sockets and devices are not listed. When `list` is given the
 // entries are appended to it and it is moved into the result. `recurse` is set to false when the
 // exclude text carries a no-recursion marker. A stop (the observer's Stopped) ends the scan with
-// an empty result.
+// an empty result. A folder the scan is already inside (its device and inode seen higher on the
+// same branch, as through a bind mount of a folder below itself) is not entered: it is reported
+// as a folder that cannot be read, so no path makes the scan loop.
 EntryList ScanFolder(const std::string& path, const std::string& exclude, bool includeFiles,
                      EntryList* list, bool& recurse, ScanObserver& observer);
 

@@ -34,8 +34,10 @@ int HexDigit(char c) {
   return -1;
 }
 
-std::string Unescape(const std::string& text) {
-  std::string out;
+// Returns false when the value would hold a NUL byte (a raw one or "\x00"): no path or text
+// can hold one, and a path cut at it may name a folder the user never meant.
+bool Unescape(const std::string& text, std::string& out) {
+  out.clear();
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
@@ -53,7 +55,7 @@ std::string Unescape(const std::string& text) {
       out += c;  // any other backslash stands for itself, so typed paths read as written
     }
   }
-  return out;
+  return out.find('\0') == std::string::npos;
 }
 
 // Returns the length of the valid UTF-8 sequence starting at `i`, or 0 when the byte there does
@@ -199,6 +201,7 @@ std::vector<std::string> IniData::Keys(const std::string& section) const {
 IniData IniData::Parse(const std::string& text) {
   IniData data;
   std::string section;  // "" until the first sound header: keys there have no home
+  std::string value;
   size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -214,8 +217,14 @@ IniData IniData::Parse(const std::string& text) {
       size_t equals = text.find('=', first);
       if (equals < end) {
         std::string key = TrimBlanks(text, first, equals);
-        if (!key.empty() && !data.Has(section, key))
-          data.Set(section, key, Unescape(TrimBlanks(text, equals + 1, end)));
+        if (!key.empty() && !data.Has(section, key)) {
+          if (Unescape(TrimBlanks(text, equals + 1, end), value)) {
+            data.Set(section, key, value);
+          } else {
+            data.Set(section, key, "");
+            data.m_unreadable.push_back("[" + section + "] " + key);
+          }
+        }
       }
     }
     start = end + 1;

@@ -14,8 +14,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <set>
 #include <utility>
 
+#include "core/report_line.h"
 #include "platform/environment.h"
 #include "platform/fs.h"
 
@@ -147,6 +150,17 @@ class LockFile {
   int m_fd = -1;
 };
 
+// One warning line per unreadable value and process, however often the file is read again.
+void WarnUnreadable(const std::string& path, const IniData& data) {
+  static std::set<std::string> warned;
+  for (const std::string& key : data.Unreadable()) {
+    if (!warned.insert(path + '\n' + key).second) continue;
+    const std::string line = "Dorvalin: " + EscapePath(path) + " " + EscapePath(key) +
+                             " holds a NUL byte and is read as empty\n";
+    fputs(line.c_str(), stderr);
+  }
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::string path) : m_path(std::move(path)) {}
@@ -158,6 +172,7 @@ std::string SettingsStore::DefaultPath() {
 void SettingsStore::Reload() {
   std::string text;
   m_data = ReadWhole(m_path, text) == ReadResult::Ok ? IniData::Parse(text) : IniData();
+  WarnUnreadable(m_path, m_data);
 }
 
 std::string SettingsStore::Get(const std::string& section, const std::string& key,
@@ -181,6 +196,7 @@ bool SettingsStore::Update(const std::function<void(IniData&)>& change) {
     return false;
   }
   IniData data = IniData::Parse(text);
+  WarnUnreadable(m_path, data);
   change(data);
   std::string changed = data.Serialize();
   if (read == ReadResult::Ok && changed == text) {

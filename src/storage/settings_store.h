@@ -26,8 +26,12 @@ class IniData {
   // Keys of `section` in file order (their written spelling).
   std::vector<std::string> Keys(const std::string& section) const;
 
+  // Reads the text of a file. A value that would hold a NUL byte is taken as empty, and its
+  // key is listed in Unreadable().
   static IniData Parse(const std::string& text);
   std::string Serialize() const;
+  // "[Section] Key" of every value the last Parse took as empty because it held a NUL.
+  const std::vector<std::string>& Unreadable() const { return m_unreadable; }
 
  private:
   // An erased entry stays as a hole until the next parse, so erasing many keys stays linear.
@@ -40,6 +44,7 @@ class IniData {
   Section* Find(const std::string& section);
   const Section* Find(const std::string& section) const;
   std::vector<Section> m_sections;
+  std::vector<std::string> m_unreadable;
 };
 
 class SettingsStore {

@@ -290,7 +290,7 @@ TEST_F(PairStoreTest, GarbageFilesLoadWhatTheyCanAndSaveSoundly) {
       {"binary",
        std::string("\0\0\xFF\x01\n", 5) + "[MRU]\nCount=1\nSource1=" + std::string("/a/\0b\n", 6) +
            std::string("\x02\0junk=\0", 8),
-       {std::string("/a/\0b", 5)}},
+       {}},  // a source holding a NUL is unreadable, so the pair is not loaded
       {"huge count", "[MRU]\nCount=999999999\n", {}},
       {"garbage count", "[MRU]\nCount=lots\nSource1=/a/\n", {}},
       // A file cut before its Count line, and a count beyond 32 bits, keep the pairs they hold.

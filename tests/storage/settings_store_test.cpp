@@ -136,7 +136,9 @@ TEST(SettingsStore, AwkwardValuesRoundTripThroughTheFile) {
   for (size_t i = 0; i < values.size(); ++i) {
     std::string key = "Key" + std::to_string(i);
     EXPECT_TRUE(reread.Data().Has("MRU", key)) << key;
-    EXPECT_EQ(reread.Get("MRU", key, "absent"), values[i]) << key;
+    // A value holding a NUL cannot be a path or a text: it reads back as empty.
+    const bool nul = values[i].find('\0') != std::string::npos;
+    EXPECT_EQ(reread.Get("MRU", key, "absent"), nul ? "" : values[i]) << key;
   }
 }
 
@@ -147,7 +149,8 @@ TEST(IniData, RandomBytesRoundTrip) {
     std::vector<std::string> values;
     for (int k = 0; k < 5; ++k) {
       std::string value(random() % 24, '\0');
-      for (char& c : value) c = static_cast<char>(random() % 256);
+      // Every byte but NUL, which no value can hold (below).
+      for (char& c : value) c = static_cast<char>(1 + random() % 255);
       values.push_back(value);
       data.Set(k % 2 ? "Settings" : "MRU", "K" + std::to_string(k), value);
     }
@@ -158,6 +161,20 @@ TEST(IniData, RandomBytesRoundTrip) {
       ASSERT_EQ(back.Get(k % 2 ? "Settings" : "MRU", "K" + std::to_string(k)), values[k]);
     ASSERT_EQ(back.Serialize(), text);
   }
+}
+
+// A NUL, escaped or raw, makes its value unreadable: it is taken as empty and named once in
+// Unreadable(); its neighbours and other escapes read as written.
+TEST(IniData, ValueThatWouldHoldANulIsEmpty) {
+  const std::string text = std::string("[MRU]\nTarget1=/x/vr/\\x00sub/\nSource1=/a/") + '\0' +
+                           "b/\nExclude1=\\x01\\x0\nDescription1=\\\\x00\n";
+  const IniData data = IniData::Parse(text);
+  EXPECT_EQ(data.Get("MRU", "Target1", "<absent>"), "");
+  EXPECT_EQ(data.Get("MRU", "Source1", "<absent>"), "");
+  EXPECT_EQ(data.Get("MRU", "Exclude1"), std::string("\x01") + "\\x0");
+  EXPECT_EQ(data.Get("MRU", "Description1"), "\\x00");  // an escaped backslash, then text
+  EXPECT_EQ(data.Unreadable(), (std::vector<std::string>{"[MRU] Target1", "[MRU] Source1"}));
+  EXPECT_EQ(IniData::Parse(data.Serialize()).Unreadable().size(), 0u);
 }
 
 TEST(IniData, EraseSetAndKeysKeepFileOrderAndSpelling) {
