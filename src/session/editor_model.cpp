@@ -159,7 +159,7 @@ int EditorModel::AddPairIfNew(const std::string& source, const std::string& targ
     m_pairs.insert(m_pairs.begin(), pair);
     if (m_selected >= 0) ++m_selected;
     if (m_currentPair >= 0) ++m_currentPair;
-    // Every pair moved one number down: store them at once, each with its own tick and options.
+    // Stored at once at the top of the file's list; the pairs there keep their ticks and options.
     StorePairList(m_store, m_pairs);
     m_view->ListsChanged();
     p = 0;
@@ -172,8 +172,17 @@ void EditorModel::SavePairOptions(int index) {
   if (index < 0 || index >= int(m_pairs.size())) return;
   PairEntry& pair = m_pairs[size_t(index)];
   pair.action = m_action;
-  if (pair.storedNumber != index + 1) StorePairList(m_store, m_pairs);
-  SavePairOptionValues(m_store, index + 1, m_updateByDate, m_readOnly);
+  // A pair that is not in the file (new, or deleted meanwhile by another instance) is stored
+  // first, at the top: the pair in hand is the one the user works with.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!pair.known || pair.storedNumber <= 0) {
+      pair.known = false;
+      StorePairList(m_store, m_pairs);
+    }
+    if (SavePairOptionValues(m_store, pair.Source(), pair.Target(), m_updateByDate, m_readOnly))
+      break;
+    pair.storedNumber = 0;
+  }
   pair.fields[kExcludeField] = m_fields[kExcludeField];
   pair.fields[kDescriptionField] = m_fields[kDescriptionField];
   m_view->ListsChanged();

@@ -14,6 +14,7 @@ PairListState::PairListState(EditorModel& model, EntryListModel& entries)
 
 int PairListState::FillList() {
   StoredPairs stored = ReadStoredPairs(m_model.Store());
+  m_loaded = stored;
   m_values = std::move(stored.values);
   std::vector<EntryListModel::Entry> entries;
   entries.reserve(stored.listed.size());
@@ -100,8 +101,9 @@ void PairListState::WriteBack() {
   std::vector<PairRow> rows;
   rows.reserve(size_t(m_entries.Count()));
   for (int i = 0; i < m_entries.Count(); ++i)
-    rows.push_back({m_entries.At(i).piece.prefix, m_entries.Ticked(i), ValuesOf(i)});
-  (void)WriteBackPairs(m_model.Store(), rows);
+    rows.push_back({m_entries.At(i).piece.prefix, m_entries.Ticked(i), ValuesOf(i),
+                    m_entries.At(i).itemData});
+  (void)WriteBackPairs(m_model.Store(), m_loaded, rows);
   m_model.DontClearLabels = true;
   m_model.Load();
   m_model.DontClearLabels = false;

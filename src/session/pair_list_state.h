@@ -62,6 +62,7 @@ class PairListState {
   bool m_filled = false;
   bool m_ranPairs = false;  // the window ran its ticked pairs: their result stays on screen
   std::map<int, PairValues> m_values;  // by stored number
+  StoredPairs m_loaded;                // as read, for the merge of the write-back
 };
 
 }  // namespace dorvalin

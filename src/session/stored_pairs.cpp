@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <set>
 
 #include "core/job_model.h"
 #include "core/text_helpers.h"
+#include "storage/pair_merge.h"
 #include "storage/pair_store.h"
 
 namespace dorvalin {
@@ -13,8 +15,10 @@ namespace dorvalin {
 namespace {
 
 constexpr const char* kMru = "MRU";
-const char* const kNumberedKeys[] = {"Select",      "Source", "Target",   "Exclude",
-                                     "Description", "Action", "ReadOnly", "UpdateNewer"};
+// In the order of PairKey.
+const char* const kNumberedKeys[kPairKeyCount] = {"Select",      "Source", "Target",
+                                                  "Exclude",     "Description", "Action",
+                                                  "ReadOnly",    "UpdateNewer"};
 
 std::string Numbered(const char* word, long long number) { return word + std::to_string(number); }
 
@@ -82,21 +86,18 @@ PairValues ReadValues(const IniData& data, int k) {
   return v;
 }
 
-void Put(IniData& data, const std::string& key, const std::string& value) {
-  if (value.empty())
-    data.Erase(kMru, key);
-  else
-    data.Set(kMru, key, value);
-}
-
-void EraseAbove(IniData& data, long long count) {
-  std::string word;
-  long long number = 0;
-  for (const std::string& key : data.Keys(kMru)) {
-    if (!SplitNumbered(key, word, number) || number <= count) continue;
-    for (const char* numbered : kNumberedKeys)
-      if (EqualsIgnoreCase(word, numbered)) data.Erase(kMru, key);
-  }
+// A pair's eight keys as the list window writes them.
+PairRecord RecordOf(const std::string& source, bool selected, const PairValues& v) {
+  PairRecord record;
+  record[kSelectKey] = selected ? "True" : "False";
+  record[kSourceKey] = source;
+  record[kTargetKey] = v.target;
+  record[kExcludeKey] = v.exclude;
+  record[kDescriptionKey] = v.description;
+  record[kActionKey] = std::to_string(v.action);
+  record[kReadOnlyKey] = std::to_string(v.readOnly);
+  record[kUpdateNewerKey] = std::to_string(v.updateNewer);
+  return record;
 }
 
 }  // namespace
@@ -113,33 +114,47 @@ StoredPairs ReadStoredPairs(SettingsStore& store) {
     if (pair.source.empty()) continue;
     pair.selected = ReadTick(data.Get(kMru, Numbered("Select", k), "True"));
     pairs.values[k] = ReadValues(data, k);
+    PairRecord& stored = pairs.stored[k];
+    for (int w = 0; w < kPairKeyCount; ++w)
+      stored[w] = data.Get(kMru, Numbered(kNumberedKeys[w], k));
     pairs.listed.push_back(std::move(pair));
   }
   return pairs;
 }
 
-bool WriteBackPairs(SettingsStore& store, const std::vector<PairRow>& rows) {
+bool WriteBackPairs(SettingsStore& store, const StoredPairs& loaded,
+                    const std::vector<PairRow>& rows) {
   static const PairValues kDefaults;
-  return store.Update([&](IniData& data) {
-    int ticked = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const long long k = (long long)i + 1;
-      const PairRow& row = rows[i];
-      const PairValues& v = row.values ? *row.values : kDefaults;
-      ticked += row.selected ? 1 : 0;
-      Put(data, Numbered("Select", k), row.selected ? "True" : "False");
-      Put(data, Numbered("Source", k), row.source);
-      Put(data, Numbered("Target", k), v.target);
-      Put(data, Numbered("Exclude", k), v.exclude);
-      Put(data, Numbered("Description", k), v.description);
-      Put(data, Numbered("Action", k), std::to_string(v.action));
-      Put(data, Numbered("ReadOnly", k), std::to_string(v.readOnly));
-      Put(data, Numbered("UpdateNewer", k), std::to_string(v.updateNewer));
+  PairListEdit edit;
+  edit.writeSelCount = true;
+  std::set<int> kept;
+  int lastNumber = 0;
+  for (const PairRow& row : rows) {
+    PairEdit e;
+    e.now = RecordOf(row.source, row.selected, row.values ? *row.values : kDefaults);
+    e.managed.set();
+    auto stored = loaded.stored.find(row.number);
+    if (stored != loaded.stored.end() && kept.insert(row.number).second) {
+      // As the file spelled them: a key it lacked or spelled otherwise is written anew.
+      e.known = true;
+      e.before = stored->second;
+      auto values = loaded.values.find(row.number);
+      const PairRecord read = RecordOf(stored->second[kSourceKey], ReadTick(e.before[kSelectKey]),
+                                       values == loaded.values.end() ? kDefaults : values->second);
+      for (int w = 0; w < kPairKeyCount; ++w) e.changed[w] = e.now[w] != read[w];
+      edit.reordered = edit.reordered || row.number < lastNumber;
+      lastNumber = row.number;
     }
-    Put(data, "Count", std::to_string(rows.size()));
-    Put(data, "SelCount", std::to_string(ticked));
-    EraseAbove(data, (long long)rows.size());
-  });
+    edit.pairs.push_back(std::move(e));
+  }
+  for (const StoredPair& pair : loaded.listed) {
+    if (kept.count(pair.number)) continue;
+    auto stored = loaded.stored.find(pair.number);
+    edit.deleted.emplace_back(pair.source, stored == loaded.stored.end()
+                                               ? std::string()
+                                               : stored->second[kTargetKey]);
+  }
+  return store.Update([&](IniData& data) { (void)MergePairList(data, edit); });
 }
 
 }  // namespace dorvalin

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "storage/pair_merge.h"
 #include "storage/settings_store.h"
 
 namespace dorvalin {
@@ -29,6 +30,8 @@ struct StoredPairs {
   int count = 0;                     // "Count" as stored (N)
   std::vector<StoredPair> listed;    // pairs with a source, in number order
   std::map<int, PairValues> values;  // by stored number, for every listed pair
+  // The eight keys of every listed pair as the file spelled them, for the merge of a write-back.
+  std::map<int, PairRecord> stored;
 };
 
 // Reads "Count" and pairs 1..Count of [MRU], reloading the store first. A pair without a source
@@ -40,12 +43,15 @@ struct PairRow {
   std::string source;
   bool selected = true;
   const PairValues* values = nullptr;  // nullptr: the defaults
+  int number = 0;  // the stored number it was read under (0: not read from the store)
 };
 
-// Writes the list as pairs 1..rows.size() in one locked write: the eight numbered keys of each
-// pair ("Select", "Source", "Target", "Exclude", "Description", "Action", "ReadOnly",
-// "UpdateNewer"), an empty value deleting its key, then "Count" and "SelCount", and deletes the
-// numbered keys of every number above the new count. Returns false when it could not be written.
-bool WriteBackPairs(SettingsStore& store, const std::vector<PairRow>& rows);
+// Writes the list back in one locked write that merges (storage/pair_merge.h): what changed
+// between `loaded` (as ReadStoredPairs gave it) and `rows` (pairs deleted, moved, or with
+// other values or ticks) is applied to the list as the file holds it now, where pairs that other
+// instances stored meanwhile stay with their own values; then "Count" and "SelCount", and the
+// numbered keys above the new count go. Returns false when it could not be written.
+bool WriteBackPairs(SettingsStore& store, const StoredPairs& loaded,
+                    const std::vector<PairRow>& rows);
 
 }  // namespace dorvalin

@@ -9,19 +9,25 @@
 
 #include "core/path_helpers.h"
 #include "core/text_helpers.h"
+#include "storage/pair_keys.h"
+#include "storage/pair_merge.h"
 
 namespace dorvalin {
 
 namespace {
 
 constexpr const char* kSettings = "Settings";
-constexpr const char* kMru = "MRU";
-constexpr size_t kMaxPairs = 32767;  // the pair lists hold 16-bit positions
+using pair_keys::kMru;
+using pair_keys::kMaxPairs;
 const char* const kFieldKeys[kFieldCount] = {"Source", "Target", "Exclude", "Description"};
 // The per-pair values the list itself does not hold; they follow their pair to its new number.
 const char* const kCarriedKeys[] = {"UpdateNewer", "ReadOnly", "Select"};
 const char* const kNumberedKeys[] = {"Source", "Target",      "Exclude",  "Description",
                                      "Action", "UpdateNewer", "ReadOnly", "Select"};
+
+}  // namespace
+
+namespace pair_keys {
 
 std::string Numbered(const char* word, long long number) { return word + std::to_string(number); }
 
@@ -98,38 +104,46 @@ void PutMru(IniData& data, const std::string& key, const std::string& value) {
   }
 }
 
-// Writes the first `count` pairs under the numbers 1..count. Each pair's tick and options are
-// read at the number it was stored under before anything is written, so none is overwritten by
-// a neighbour's before it is carried.
-void ApplyPairList(IniData& data, const PairList& pairs, size_t count) {
-  constexpr size_t kCarried = sizeof kCarriedKeys / sizeof kCarriedKeys[0];
-  std::vector<std::string> carried(count * kCarried);
-  for (size_t p = 0; p < count; ++p) {
-    if (pairs[p].storedNumber <= 0) continue;
-    for (size_t c = 0; c < kCarried; ++c)
-      carried[p * kCarried + c] = data.Get(kMru, Numbered(kCarriedKeys[c], pairs[p].storedNumber));
-  }
-  for (size_t p = 0; p < count; ++p) {
-    const size_t k = p + 1;
-    PutMru(data, Numbered("Action", k), std::to_string(pairs[p].action));
-    for (int f = 0; f < kFieldCount; ++f)
-      PutMru(data, Numbered(kFieldKeys[f], k), pairs[p].fields[f]);
-    for (size_t c = 0; c < kCarried; ++c)
-      PutMru(data, Numbered(kCarriedKeys[c], k), carried[p * kCarried + c]);
-  }
-  PutMru(data, "Count", std::to_string(count));
-  std::string word;
-  unsigned long long number = 0;
-  for (const std::string& key : data.Keys(kMru)) {
-    if (!SplitNumbered(key, word, number) || number <= count) continue;
-    for (const char* numbered : kNumberedKeys) {
-      if (EqualsIgnoreCase(word, numbered)) data.Erase(kMru, key);
+}  // namespace pair_keys
+
+namespace {
+
+using namespace pair_keys;
+
+// The merge of `pairs` into the file's list: this instance keeps the texts and action of its pairs.
+PairListEdit EditOf(const PairList& pairs, const PairListChanges& changes) {
+  static const PairKey kFieldKey[kFieldCount] = {kSourceKey, kTargetKey, kExcludeKey,
+                                                 kDescriptionKey};
+  PairListEdit edit;
+  edit.deleted = changes.deleted;
+  edit.reordered = changes.reordered;
+  edit.pairs.reserve(pairs.size());
+  for (const PairEntry& pair : pairs) {
+    PairEdit e;
+    e.known = pair.known;
+    for (int f = 0; f < kFieldCount; ++f) {
+      e.now[kFieldKey[f]] = pair.fields[f];
+      e.before[kFieldKey[f]] = pair.before[f];
+      e.managed.set(kFieldKey[f]);
+      e.changed[kFieldKey[f]] = pair.fields[f] != pair.before[f];
     }
+    e.now[kActionKey] = std::to_string(pair.action);
+    e.before[kActionKey] = pair.beforeAction;
+    e.managed.set(kActionKey);
+    e.changed[kActionKey] = ReadAction(pair.beforeAction) != pair.action;
+    edit.pairs.push_back(std::move(e));
   }
+  return edit;
 }
 
-void MarkStored(PairList& pairs, size_t count) {
-  for (size_t p = 0; p < pairs.size(); ++p) pairs[p].storedNumber = p < count ? int(p + 1) : 0;
+void MarkStored(PairList& pairs, const std::vector<int>& numbers) {
+  for (size_t p = 0; p < pairs.size(); ++p) {
+    PairEntry& pair = pairs[p];
+    pair.storedNumber = numbers[p];
+    pair.known = true;
+    for (int f = 0; f < kFieldCount; ++f) pair.before[f] = pair.fields[f];
+    pair.beforeAction = std::to_string(pair.action);
+  }
 }
 
 }  // namespace
@@ -159,6 +173,9 @@ LoadedState LoadList(SettingsStore& store) {
     if (entry.Source().empty()) continue;
     entry.action = ReadAction(data.Get(kMru, Numbered("Action", k)));
     entry.storedNumber = static_cast<int>(k);
+    entry.known = true;
+    for (int f = 0; f < kFieldCount; ++f) entry.before[f] = entry.fields[f];
+    entry.beforeAction = data.Get(kMru, Numbered("Action", k));
     // Paths compare exactly: Linux tells letter case apart. The last match wins.
     if (entry.Source() == state.fields[kSourceField] &&
         entry.Target() == state.fields[kTargetField])
@@ -169,21 +186,23 @@ LoadedState LoadList(SettingsStore& store) {
   return state;
 }
 
-bool StorePairList(SettingsStore& store, PairList& pairs) {
-  const size_t count = std::min(pairs.size(), kMaxPairs);
-  bool ok = store.Update([&](IniData& data) { ApplyPairList(data, pairs, count); });
-  // Only a written file renumbers: the next save must read the ticks where they still are.
-  if (ok) MarkStored(pairs, count);
+bool StorePairList(SettingsStore& store, PairList& pairs, const PairListChanges& changes) {
+  const PairListEdit edit = EditOf(pairs, changes);
+  std::vector<int> numbers;
+  bool ok = store.Update([&](IniData& data) { numbers = MergePairList(data, edit); });
+  // Only a written file counts as stored: the next save must still apply these changes.
+  if (ok) MarkStored(pairs, numbers);
   return ok;
 }
 
 bool SavePairs(SettingsStore& store, PairList& pairs, const std::string fields[kFieldCount]) {
-  const size_t count = std::min(pairs.size(), kMaxPairs);
+  const PairListEdit edit = EditOf(pairs, {});
+  std::vector<int> numbers;
   bool ok = store.Update([&](IniData& data) {
-    ApplyPairList(data, pairs, count);
+    numbers = MergePairList(data, edit);
     for (int f = 0; f < kFieldCount; ++f) data.Set(kSettings, kFieldKeys[f], fields[f]);
   });
-  if (ok) MarkStored(pairs, count);
+  if (ok) MarkStored(pairs, numbers);
   return ok;
 }
 
@@ -191,11 +210,17 @@ bool SaveMruValue(SettingsStore& store, const std::string& key, const std::strin
   return store.Update([&](IniData& data) { PutMru(data, key, value); });
 }
 
-bool SavePairOptionValues(SettingsStore& store, int number, bool updateNewer, bool readOnly) {
-  return store.Update([&](IniData& data) {
+bool SavePairOptionValues(SettingsStore& store, const std::string& source,
+                          const std::string& target, bool updateNewer, bool readOnly) {
+  bool found = false;
+  const bool ok = store.Update([&](IniData& data) {
+    const int number = StoredNumberOf(data, source, target);
+    found = number > 0;
+    if (!found) return;
     PutMru(data, Numbered("UpdateNewer", number), updateNewer ? "1" : "0");
     PutMru(data, Numbered("ReadOnly", number), readOnly ? "1" : "0");
   });
+  return ok && found;
 }
 
 bool ReadUpdateNewer(const SettingsStore& store, int number) {

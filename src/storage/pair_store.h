@@ -3,6 +3,7 @@
 // place where the layout of the keys is fixed.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "storage/settings_store.h"
@@ -17,9 +18,14 @@ constexpr int kFieldCount = 4;
 struct PairEntry {
   std::string fields[kFieldCount];
   int action = 0;
-  // The pair number it was loaded from or last stored under (0: not stored yet). Lets a save that
-  // renumbers the pairs carry each pair's own tick and options to its new number.
+  // The pair number it was loaded from or last stored under (0: not stored). Its options and
+  // tick are read there in the store as this instance last read or wrote it.
   int storedNumber = 0;
+  // Whether the pair was read from the store or stored by this instance, and its texts and
+  // action as they were then: a save writes only what changed since (pair_merge.h).
+  bool known = false;
+  std::string before[kFieldCount];
+  std::string beforeAction;  // as the file spelled it: one it cannot read is written anew
 
   const std::string& Source() const { return fields[kSourceField]; }
   const std::string& Target() const { return fields[kTargetField]; }
@@ -44,11 +50,19 @@ struct LoadedState {
 // are dropped and the later ones move up.
 LoadedState LoadList(SettingsStore& store);
 
-// Writes the whole pair list to [MRU] in one locked write: all eight numbered keys of every pair
-// (Source, Target, Exclude, Description, Action, UpdateNewer, ReadOnly, Select), the tick and
-// options taken from the number each pair was stored under before, "Count", and deletes numbered
-// keys above Count. Marks every pair as stored under its new number.
-bool StorePairList(SettingsStore& store, PairList& pairs);
+// What a save of the list applies besides its pairs' own changes.
+struct PairListChanges {
+  // Source and target of pairs this instance deleted.
+  std::vector<std::pair<std::string, std::string>> deleted;
+  // Whether this instance's order of its pairs replaces the file's.
+  bool reordered = false;
+};
+
+// Stores the pair list in one locked write that merges (pair_merge.h): the texts and actions this
+// instance changed since it read or stored each pair, its new pairs at the top, `changes`; every
+// other pair of the file stays with its own values, tick and options, renumbered 1..Count, and
+// numbered keys above Count go. Marks every pair as stored, under its new number.
+bool StorePairList(SettingsStore& store, PairList& pairs, const PairListChanges& changes = {});
 
 // StorePairList, then the four field texts to [Settings] (stored even when empty).
 bool SavePairs(SettingsStore& store, PairList& pairs, const std::string fields[kFieldCount]);
@@ -56,8 +70,10 @@ bool SavePairs(SettingsStore& store, PairList& pairs, const std::string fields[k
 // Stores `value` under [MRU] `key`, or deletes the key when `value` is empty.
 bool SaveMruValue(SettingsStore& store, const std::string& key, const std::string& value);
 
-// Stores the two per-pair options of stored pair `number` (1-based) in one write.
-bool SavePairOptionValues(SettingsStore& store, int number, bool updateNewer, bool readOnly);
+// Stores the two per-pair options of the stored pair with exactly this source and target, as
+// the file holds it now, in one write; false when the file has no such pair.
+bool SavePairOptionValues(SettingsStore& store, const std::string& source,
+                          const std::string& target, bool updateNewer, bool readOnly);
 
 // Per-pair values of stored pair `number` (1-based).
 bool ReadUpdateNewer(const SettingsStore& store, int number);  // default true

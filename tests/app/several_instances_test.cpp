@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "app/process_runner.h"
+#include "storage/pair_store.h"
 
 namespace dorvalin::testing {
 namespace {
@@ -92,6 +93,45 @@ TEST_F(SeveralInstancesTest, SecondRunIsRefusedWritesNothingAndLeavesTheFirstLog
   const ProgramResult next = RunProgram({secondSource, secondTarget, "--publish", "--run", "--hide"});
   EXPECT_EQ(next.exitCode, 0) << next.err;
   EXPECT_EQ(ReadFile(secondTarget + "other.txt"), "second run");
+}
+
+// A long run loaded the pair list at its start; meanwhile a window stores a pair and ticks a
+// pair, and quick runs are refused. When the long run ends and stores its own pair, every pair
+// is kept with its tick, and its log is its own, whole.
+TEST_F(SeveralInstancesTest, LongRunOverlappedByOthersKeepsEveryPairAndItsLog) {
+  WriteSettings({{secondSource, secondTarget, "", "Stored pair", 0, /*select=*/false}});
+  RunningProgram first;
+  ASSERT_TRUE(StartHeldRun(first, {firstSource, firstTarget, "--publish", "--run", "--hide"}));
+
+  SettingsStore window(SettingsPath());
+  PairList pairs = LoadList(window).pairs;
+  PairEntry added;
+  added.fields[kSourceField] = "/from/the/window/";
+  added.fields[kTargetField] = "/to/";
+  pairs.insert(pairs.begin(), added);
+  ASSERT_TRUE(StorePairList(window, pairs));
+  ASSERT_TRUE(SaveMruValue(window, "Select2", "True"));
+  for (int i = 0; i < 3; ++i) {
+    const ProgramResult quick = RunProgram({"2", "--run", "--hide"});
+    EXPECT_EQ(quick.exitCode, 1);
+    EXPECT_EQ(quick.err, InProgress(first.Pid()));
+  }
+
+  const ProgramResult result = first.Wait();
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  SettingsStore check(SettingsPath());
+  const PairList stored = LoadList(check).pairs;
+  ASSERT_EQ(stored.size(), 3u) << ReadFile(SettingsPath());
+  EXPECT_EQ(stored[0].Source(), firstSource);
+  EXPECT_EQ(stored[1].Source(), "/from/the/window/");
+  EXPECT_EQ(stored[2].Source(), secondSource);
+  EXPECT_EQ(stored[2].fields[kDescriptionField], "Stored pair");
+  EXPECT_TRUE(ReadSelected(check, 3));
+  const std::string log = ReadFile(LogPath());
+  EXPECT_EQ(CountLines(log, "Dorvalin "), 1) << log;
+  EXPECT_EQ(CountLines(log, "Source: "), 1) << log;
+  EXPECT_EQ(CountLines(log, "Copied: "), 5) << log;
+  EXPECT_EQ(CountLines(log, "Done.  "), 1) << log;
 }
 
 TEST_F(SeveralInstancesTest, KilledRunLeavesNoLockBehind) {

@@ -193,12 +193,17 @@ TEST_F(PairStoreTest, InsertReorderAndDeleteKeepEachPairsOwnOptions) {
     EXPECT_FALSE(check.Data().Has("MRU", key)) << key;  // a new pair starts with the defaults
   EXPECT_EQ(check.Get("MRU", "SelCount"), "2");         // the pair list window's own key
 
+  // A save applies the order and the deletions it is told of, not whatever its list lacks.
   std::reverse(pairs.begin(), pairs.end());
-  ASSERT_TRUE(StorePairList(store, pairs));
+  PairListChanges moved;
+  moved.reordered = true;
+  ASSERT_TRUE(StorePairList(store, pairs, moved));
   ExpectOptionsFollow(path, pairs, expected);
 
+  PairListChanges deleted;
+  deleted.deleted = {{pairs[1].Source(), pairs[1].Target()}};
   pairs.erase(pairs.begin() + 1);
-  ASSERT_TRUE(StorePairList(store, pairs));
+  ASSERT_TRUE(StorePairList(store, pairs, deleted));
   ExpectOptionsFollow(path, pairs, expected);
   EXPECT_EQ(Sources(LoadList(store).pairs), Sources(pairs));
 }
