@@ -1,6 +1,7 @@
 #include "core/undo_notes.h"
 
 #include "core/engine.h"
+#include "core/log_files.h"
 #include "platform/fs.h"
 #include "platform/shell_ops.h"
 
@@ -49,6 +50,11 @@ void NoteUpdated(Engine& e, const std::string& path) {
 
 void NoteRestored(Engine& e, const std::string& path) {
   (void)e.undo.Record(WithStatus(UndoKind::Restored, path));
+}
+
+void StartUndoJournal(Engine& e) {
+  RotateLogs(e.undo.Path(), e.settings.keepLogs);
+  (void)e.undo.Start();
 }
 
 bool MakeFoldersFor(Engine& e, const std::string& path) {

@@ -9,6 +9,7 @@
 #include "core/run_counters.h"
 #include "core/path_helpers.h"
 #include "core/report_vocabulary.h"
+#include "core/undo_notes.h"
 #include "platform/fs.h"
 #include "version.h"
 
@@ -105,7 +106,7 @@ bool InitSyncFiles(Engine& engine) {
   AddReportLine(engine, report::Start(engine.title, NowText()));
   // The journal is the last real run's: a preview changes nothing and keeps it, and an undo
   // reads it under the lock before it starts its own.
-  if (!preview && !engine.state.ReadsUndoJournal) (void)engine.undo.Start();
+  if (!preview && !engine.state.ReadsUndoJournal) StartUndoJournal(engine);
   return true;
 }
 

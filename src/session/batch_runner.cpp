@@ -5,6 +5,7 @@
 #include "core/action_log.h"
 #include "core/engine.h"
 #include "core/report_vocabulary.h"
+#include "core/undo_notes.h"
 #include "engine/run_frame.h"
 #include "engine/sync_driver.h"
 #include "engine/undo_run.h"
@@ -60,7 +61,7 @@ bool RunUndo(Engine& engine, bool preview) {
                                         report::PathMessage(journal, " cannot be read)")));
     return false;
   }
-  if (!preview) (void)engine.undo.Start();
+  if (!preview) StartUndoJournal(engine);
   UndoLastRun(engine, journal, entries);
   return true;
 }

@@ -147,6 +147,22 @@ TEST_F(UndoTest, AKilledRunIsUndoneToo) {
   EXPECT_EQ(ReadFile(target + "only.txt"), "only in the target");
 }
 
+TEST_F(UndoTest, JournalsAreKeptWithTheLogsAndPreviewsKeepThem) {
+  WriteSettings({}, "KeepLogs=2\n");
+  for (int i = 0; i < 4; ++i) {
+    WriteFile(source + "run" + std::to_string(i), "x");
+    ASSERT_EQ(Run({source, target, "--publish", "--run"}).exitCode, 0);
+  }
+  ASSERT_EQ(Run({source, target, "--publish", "--preview"}).exitCode, 0);
+  EXPECT_NE(ReadFile(UndoPath()).find(target + "run3"), std::string::npos);
+  EXPECT_NE(ReadFile(UndoPath() + ".1").find(target + "run2"), std::string::npos);
+  EXPECT_NE(ReadFile(UndoPath() + ".2").find(target + "run1"), std::string::npos);
+  EXPECT_FALSE(Exists(UndoPath() + ".3"));
+  struct stat st;
+  ASSERT_EQ(stat(UndoPath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(UndoTest, WithoutAJournalThereIsNothingToUndo) {
   unlink(UndoPath().c_str());
   const ProgramResult undo = RunProgram({"--undo"});
