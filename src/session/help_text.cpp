@@ -69,8 +69,8 @@ std::string HelpText(const std::string& program) {
          ActionList() +
          "\nExit status:\n"
          "  0  nothing failed\n"
-         "  1  the run wrote an error, failure or refusal line, was stopped, or another run\n"
-         "     was in progress\n"
+         "  1  the run wrote an error, failure or refusal line, was stopped, could not\n"
+         "     write its log, or another run was in progress\n"
          "  2  the command line cannot be used (nothing runs, nothing is written)\n"
          "\nFiles:\n"
          "  ~/.config/Dorvalin/Dorvalin.conf       the pair list and settings ($XDG_CONFIG_HOME)\n"
