@@ -35,14 +35,24 @@ Opened OpenLogFile(const std::string& path, bool append) {
   Opened result;
   (void)MakeLogFolder(path);
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_APPEND;
+  // The mode is lifted through a handle of the file itself, never by its name, so a link put in
+  // its place meanwhile can never pass the change on to what it points to.
   struct stat st;
-  bool lifted = false;
+  int readOnly = -1;
   if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IWUSR) == 0) {
-    lifted = chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+    readOnly = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (readOnly >= 0 && (fstat(readOnly, &st) != 0 || !S_ISREG(st.st_mode) ||
+                          fchmod(readOnly, (st.st_mode & 07777) | S_IWUSR) != 0)) {
+      close(readOnly);
+      readOnly = -1;
+    }
   }
   const int fd = open(path.c_str(), flags, 0600);
   const int error = errno;
-  if (lifted) chmod(path.c_str(), st.st_mode & 07777);
+  if (readOnly >= 0) {
+    (void)fchmod(readOnly, st.st_mode & 07777);
+    close(readOnly);
+  }
   if (fd < 0) {
     result.reason = ReasonOf(error);
     return result;
