@@ -70,15 +70,19 @@ inline void RemoveAll(const std::string& path) {
 }
 
 // A tmpfs of `size` ("8m") mounted at `folder`; unmounted when it goes. Mounting needs root
-// (CAP_SYS_ADMIN); Mounted() says whether it worked, and why not in `error`.
+// (CAP_SYS_ADMIN); Mounted() says whether it worked, and why not in `error`. `type` "ramfs"
+// gives a file system without extended attributes (and without a size limit).
 class TmpfsMount {
  public:
-  TmpfsMount(const std::string& folder, const std::string& size) : m_folder(folder) {
+  TmpfsMount(const std::string& folder, const std::string& size,
+             const std::string& type = "tmpfs")
+      : m_folder(folder) {
     const std::string options = "size=" + size + ",mode=0755";
-    if (mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0) {
+    if (mount(type.c_str(), folder.c_str(), type.c_str(), MS_NOSUID | MS_NODEV,
+              options.c_str()) == 0) {
       m_mounted = true;
     } else {
-      error = std::string("mount -t tmpfs failed: ") + strerror(errno);
+      error = "mount -t " + type + " failed: " + strerror(errno);
     }
   }
   ~TmpfsMount() {

@@ -6,13 +6,17 @@
 // and bits (any other is looked at again by the next run); a set-aside "name.Dorvalin"+n file
 // holds the old target whole; nothing of the old target is lost (it is in place, set aside or in
 // the trash); and one more run makes the target equal to the source and names every set-aside
-// file it leaves.
+// file it leaves. A target with another name outside the tree is replaced, never written through.
+// On a file system without extended attributes (ramfs) the copier's marks live in its journal;
+// there the run has "do not update a newer target" on, so only the mark brings a half-written
+// target back.
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <time.h>
 
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <set>
 #include <thread>
@@ -26,6 +30,8 @@ namespace {
 constexpr int kKillPoints = 32;
 constexpr int64_t kSourceTime = 1700000000;
 constexpr int64_t kOldTime = 1600000000;
+// A target hard-linked to a file outside the tree.
+const char* const kLinked = "big/linked.bin";
 
 struct TreeFile {
   std::string rel;
@@ -49,7 +55,8 @@ Scenario MakeScenario() {
   Scenario s;
   uint32_t seed = 0;
   auto add = [&](const std::string& rel, std::string content, unsigned mode = 0644) {
-    const int64_t mtime = kSourceTime + int64_t(s.source.size()) * 7;
+    // Even seconds: a FAT disk keeps 2-second stamps.
+    const int64_t mtime = kSourceTime + int64_t(s.source.size()) * 8;
     s.source.push_back({rel, std::move(content), mode, mtime});
     return s.source.back().content;
   };
@@ -62,6 +69,7 @@ Scenario MakeScenario() {
   const std::string shorter = add("big/shorter target.bin", SeededBytes(7 * kMiB, ++seed));
   s.oldTarget["big/shorter target.bin"] = shorter.substr(0, kBlock + 100);
   add("big/new.bin", SeededBytes(12 * kMiB, ++seed));
+  s.oldTarget[kLinked] = ChangedInSecondBlock(add(kLinked, SeededBytes(9 * kMiB, ++seed)));
 
   const size_t sizes[] = {0,       1,       10,      100,     1000,     4095,     4096,
                           4097,    65536,   100000,  300000,  999999,   1000000,  1000001,
@@ -91,9 +99,30 @@ Scenario MakeScenario() {
   return s;
 }
 
-const Scenario& TheScenario() {
-  static const Scenario scenario = MakeScenario();
-  return scenario;
+// Without the longer targets: a file system in memory has no trash, so the old content a longer
+// target's copy sets aside could not be given up there.
+Scenario WithoutLongerTargets(Scenario s) {
+  std::vector<TreeFile> kept;
+  for (TreeFile& f : s.source) {
+    auto old = s.oldTarget.find(f.rel);
+    if (old == s.oldTarget.end() || old->second.size() <= f.content.size()) {
+      kept.push_back(std::move(f));
+    } else {
+      s.oldTarget.erase(old);
+    }
+  }
+  s.source = std::move(kept);
+  return s;
+}
+
+const Scenario* g_scenario = nullptr;
+
+const Scenario& TheScenario() { return *g_scenario; }
+
+void ChooseScenario(bool inMemory) {
+  static const Scenario full = MakeScenario();
+  static const Scenario noLonger = WithoutLongerTargets(MakeScenario());
+  g_scenario = inMemory ? &noLonger : &full;
 }
 
 const TreeFile* SourceFile(const std::string& rel) {
@@ -110,12 +139,16 @@ void WriteSource(const std::string& src) {
   }
 }
 
-void WriteOldTarget(const std::string& dst) {
+void WriteOldTarget(const std::string& dst, const std::string& outside) {
   int64_t n = 0;
   for (const auto& [rel, content] : TheScenario().oldTarget) {
     WriteFile(dst + rel, content);
-    SetTimes(dst + rel, kOldTime + n++, 0);
+    SetTimes(dst + rel, kOldTime + 2 * n++, 0);
   }
+  RemoveAll(outside);
+  MakeFolder(outside);
+  if (TheScenario().oldTarget.count(kLinked))
+    ASSERT_EQ(link((dst + kLinked).c_str(), (outside + "linked.bin").c_str()), 0);
 }
 
 // "name.Dorvalin"+n gives "name" in `base`.
@@ -129,26 +162,38 @@ bool SetAsideBase(const std::string& rel, std::string& base) {
   return true;
 }
 
-// The contents of every file in the trash of the test's home.
-std::multiset<std::string> TrashedContents() {
+std::string VolumeTrash(const std::string& volume) {
+  return volume + ".Trash-" + std::to_string(getuid()) + "/";
+}
+
+// The contents of every file in the trash of the test's home, and in the trash at the top of a
+// file system mounted at `volume` ("" for none).
+std::multiset<std::string> TrashedContents(const std::string& volume) {
   std::multiset<std::string> contents;
-  const std::string files = EnvOr("XDG_DATA_HOME", "") + "/Trash/files/";
-  for (const std::string& rel : RelativeEntries(files))
-    if (rel.back() != '/') contents.insert(ReadFile(files + rel));
+  const std::string home = EnvOr("XDG_DATA_HOME", "") + "/Trash/";
+  for (const std::string& trash : {home, volume.empty() ? "" : VolumeTrash(volume)}) {
+    if (trash.empty()) continue;
+    for (const std::string& rel : RelativeEntries(trash + "files/"))
+      if (rel.back() != '/') contents.insert(ReadFile(trash + "files/" + rel));
+  }
   return contents;
 }
 
-enum class Action { Publish, Refresh, Move, MoveAcrossFileSystems };
+enum class Action { Publish, Refresh, Move, MoveAcrossFileSystems, PublishWithoutXattrs };
 
 const char* Switch(Action action) {
   switch (action) {
-    case Action::Publish: return "--publish";
+    case Action::Publish:
+    case Action::PublishWithoutXattrs: return "--publish";
     case Action::Refresh: return "--refresh";
     default: return "--move";
   }
 }
 
 bool IsMove(Action action) { return action == Action::Move || action == Action::MoveAcrossFileSystems; }
+bool IsPublish(Action action) {
+  return action == Action::Publish || action == Action::PublishWithoutXattrs;
+}
 
 class KillTest : public ::testing::TestWithParam<Action> {
  protected:
@@ -156,6 +201,17 @@ class KillTest : public ::testing::TestWithParam<Action> {
     base = MakeTempFolder("kill");
     src = base + "src/";
     dst = base + "dst/";
+    outside = base + "outside/";
+    ChooseScenario(NoXattrs());
+    if (NoXattrs()) {
+      // The target inside the mount, with the outside name of the linked file beside it.
+      volume = base + "ramfs/";
+      MakeFolder(volume);
+      mount = std::make_unique<TmpfsMount>(volume, "1g", "ramfs");
+      if (!mount->Mounted()) GTEST_SKIP() << mount->error << " (mounting needs root)";
+      dst = volume + "dst/";
+      outside = volume + "outside/";
+    }
     if (GetParam() == Action::MoveAcrossFileSystems) {
       MakeFolder(dst);
       mount = std::make_unique<TmpfsMount>(dst, "256m");
@@ -166,11 +222,13 @@ class KillTest : public ::testing::TestWithParam<Action> {
     }
   }
   void TearDown() override { mount.reset(); }
+  bool NoXattrs() const { return GetParam() == Action::PublishWithoutXattrs; }
 
   // Source and target as the run finds them; an empty trash.
   void Prepare() {
     RemoveAll(EnvOr("XDG_DATA_HOME", "") + "/Trash");
-    if (mount) {
+    if (!volume.empty()) RemoveAll(VolumeTrash(volume));
+    if (mount && !NoXattrs()) {
       for (const std::string& rel : RelativeEntries(dst)) RemoveAll(dst + rel);
     } else {
       RemoveAll(dst);
@@ -182,13 +240,16 @@ class KillTest : public ::testing::TestWithParam<Action> {
       WriteSource(src);
       sourceListing = ListTree(src);
     }
-    if (!IsMove(GetParam())) WriteOldTarget(dst);
+    if (!IsMove(GetParam())) WriteOldTarget(dst, outside);
+    outsideTime = Info(outside + "linked.bin").mtimeSec;
   }
 
   // --readonly: a read-only source may be moved, and a target that a kill left with a
   // read-only source's bits but without its time stamp may be finished.
   std::vector<std::string> Args() const {
-    return {src, dst, Switch(GetParam()), "--readonly", "--run", "--hide"};
+    std::vector<std::string> args = {src, dst, Switch(GetParam()), "--readonly", "--run", "--hide"};
+    if (NoXattrs()) args.push_back("--newer");
+    return args;
   }
 
   void CheckAfterKill();
@@ -197,9 +258,21 @@ class KillTest : public ::testing::TestWithParam<Action> {
   void CheckFinal(const ProgramResult& result, const std::vector<std::string>& setAside);
   void CheckMoveFinal(const ProgramResult& result);
 
-  std::string base, src, dst, sourceListing;
+  // The outside name of kLinked: never written through.
+  void CheckOutsideName();
+
+  std::string base, src, dst, outside, sourceListing;
+  int64_t outsideTime = 0;
+  std::string volume;  // where the target's own file system is mounted, if it has one
   std::unique_ptr<TmpfsMount> mount;
 };
+
+void KillTest::CheckOutsideName() {
+  auto old = TheScenario().oldTarget.find(kLinked);
+  if (old == TheScenario().oldTarget.end()) return;
+  EXPECT_TRUE(ReadFile(outside + "linked.bin") == old->second) << "written through a hard link";
+  EXPECT_EQ(Info(outside + "linked.bin").mtimeSec, outsideTime);
+}
 
 void KillTest::CheckAfterKill() {
   EXPECT_EQ(ListTree(src), sourceListing) << "the source changed";
@@ -219,7 +292,9 @@ void KillTest::CheckAfterKill() {
     } else if (SetAsideBase(rel, setAsideOf)) {
       auto old = s.oldTarget.find(setAsideOf);
       ASSERT_NE(old, s.oldTarget.end()) << rel << " is set aside, but there was no old target";
-      EXPECT_TRUE(content == old->second) << rel << " does not hold the old target whole";
+      // Beside a linked target: the new copy before the exchange, whole, or the old inode after.
+      const bool newCopy = setAsideOf == kLinked && content == SourceFile(kLinked)->content;
+      EXPECT_TRUE(content == old->second || newCopy) << rel << " does not hold the old target whole";
     } else if (s.oldTarget.count(rel)) {
       EXPECT_TRUE(content == s.oldTarget.at(rel)) << rel << " (only in the target) changed";
     } else {
@@ -228,7 +303,7 @@ void KillTest::CheckAfterKill() {
   }
   // Nothing of the old target is lost: an old content that was given up whole is in place, set
   // aside or in the trash. (An in-place update gives its changed blocks up one by one.)
-  const std::multiset<std::string> trashed = TrashedContents();
+  const std::multiset<std::string> trashed = TrashedContents(volume);
   for (const auto& [rel, old] : s.oldTarget) {
     const TreeFile* f = SourceFile(rel);
     if (f && old.size() <= f->content.size()) continue;
@@ -237,6 +312,7 @@ void KillTest::CheckAfterKill() {
       kept = ReadFile(dst + rel + ".Dorvalin" + std::to_string(n)) == old;
     EXPECT_TRUE(kept) << "the old " << rel << " is lost";
   }
+  CheckOutsideName();
 }
 
 void KillTest::CheckMoveAfterKill() {
@@ -281,17 +357,26 @@ void KillTest::CheckFinal(const ProgramResult& result, const std::vector<std::st
     EXPECT_EQ(info.mtimeSec, f.mtime) << f.rel;
     EXPECT_EQ(info.mode, f.mode) << f.rel;
   }
-  // Every set-aside file is named; Refresh then removes it with the rest the source lacks.
+  CheckOutsideName();
+  // Every set-aside file is named; Refresh then removes it with the rest the source lacks. The
+  // temporary of a linked target's exchange is ours and goes without a word.
   const std::string log = ReadFile(LogPath());
+  int reported = 0;
   for (const std::string& rel : setAside) {
+    if (rel.compare(0, strlen(kLinked), kLinked) == 0) {
+      EXPECT_FALSE(Exists(dst + rel)) << rel;
+      EXPECT_EQ(CountLines(log, "Error: " + dst + rel), 0) << log;
+      continue;
+    }
     EXPECT_EQ(CountLines(log, "Error: " + dst + rel + " holds the old content"), 1) << log;
-    EXPECT_EQ(Exists(dst + rel), GetParam() == Action::Publish) << rel;
+    EXPECT_EQ(Exists(dst + rel), IsPublish(GetParam())) << rel;
+    ++reported;
   }
   for (const std::string& rel : RelativeEntries(dst)) {
     if (rel.back() == '/' || SourceFile(rel)) continue;
-    EXPECT_EQ(GetParam(), Action::Publish) << rel << " is left";
+    EXPECT_TRUE(IsPublish(GetParam())) << rel << " is left";
   }
-  EXPECT_EQ(result.exitCode, setAside.empty() ? 0 : 1) << result.err;
+  EXPECT_EQ(result.exitCode, reported == 0 ? 0 : 1) << result.err;
 }
 
 void KillTest::CheckMoveFinal(const ProgramResult& result) {
@@ -353,17 +438,22 @@ TEST_P(KillTest, EveryKillLeavesOldNewOrMarkedFilesAndTheNextRunFinishes) {
   }
   // Most kills land in the middle of a run; many must, or little was shown.
   EXPECT_GE(interrupted, kKillPoints / 4);
+  // Without extended attributes the marks were kept in the journal.
+  if (NoXattrs()) EXPECT_TRUE(Exists(EnvOr("XDG_STATE_HOME", "") + "/Dorvalin/Unfinished"));
   RecordProperty("interrupted", interrupted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, KillTest,
                          ::testing::Values(Action::Publish, Action::Refresh, Action::Move,
-                                           Action::MoveAcrossFileSystems),
+                                           Action::MoveAcrossFileSystems,
+                                           Action::PublishWithoutXattrs),
                          [](const ::testing::TestParamInfo<Action>& info) {
                            switch (info.param) {
                              case Action::Publish: return std::string("Publish");
                              case Action::Refresh: return std::string("Refresh");
                              case Action::Move: return std::string("Move");
+                             case Action::PublishWithoutXattrs:
+                               return std::string("PublishWithoutXattrs");
                              default: return std::string("MoveAcrossFileSystems");
                            }
                          });
