@@ -4,6 +4,7 @@
 
 #include "core/text_helpers.h"
 #include "storage/pair_keys.h"
+#include "storage/pair_store.h"
 
 namespace dorvalin {
 
@@ -39,8 +40,12 @@ int Find(const std::vector<PairRecord>& records, const std::vector<bool>& taken,
   return -1;
 }
 
+// As the batch and the pair list read a tick: a number other than 0, or "True"; ticked when
+// absent or unreadable.
 bool Ticked(const std::string& select) {
-  return !(select == "0" || EqualsIgnoreCase(Trim(select), "false"));
+  int value = 0;
+  if (ParseInt(select, value)) return value != 0;
+  return ParseBool(select, true);
 }
 
 void WriteRecords(IniData& data, const std::vector<PairRecord>& records, bool writeSelCount) {
