@@ -2,6 +2,7 @@
 
 #include "core/path_helpers.h"
 #include "core/text_helpers.h"
+#include "storage/pair_merge.h"
 
 namespace dorvalin {
 
@@ -63,7 +64,7 @@ void EditorModel::SelectPair(int p) {
   m_view->FieldsChanged();
   SelectAction(pair.action);
   // Options of a pair not stored under its position yet are its defaults.
-  const int number = pair.storedNumber;
+  const int number = StoredNumber(p);
   m_updateByDate = number > 0 ? ReadUpdateNewer(m_store, number) : true;
   m_readOnly = number > 0 ? ReadPairReadOnly(m_store, number) : false;
   m_view->OptionsChanged();
@@ -79,7 +80,10 @@ void EditorModel::EnterNewPair(const std::string fields[kFieldCount]) {
 
 int EditorModel::StoredNumber(int p) const {
   if (p < 0 || p >= int(m_pairs.size())) return 0;
-  return m_pairs[size_t(p)].storedNumber;
+  // Where the store, as this instance last read or wrote it, holds the pair: another instance's
+  // save may have renumbered the list since this one stored it.
+  const PairEntry& pair = m_pairs[size_t(p)];
+  return StoredNumberOf(m_store.Data(), pair.Source(), pair.Target(), pair.storedNumber);
 }
 
 void EditorModel::SetFieldTextQuietly(int field, const std::string& text) {

@@ -127,7 +127,12 @@ std::vector<int> MergePairList(IniData& data, const PairListEdit& edit) {
   return numbers;
 }
 
-int StoredNumberOf(const IniData& data, const std::string& source, const std::string& target) {
+int StoredNumberOf(const IniData& data, const std::string& source, const std::string& target,
+                   int hint) {
+  if (hint > 0 && hint <= ReadCount(data.Get(kMru, "Count")) &&
+      data.Get(kMru, Numbered("Source", hint)) == source &&
+      data.Get(kMru, Numbered("Target", hint)) == target)
+    return hint;
   for (size_t k : StoredSourceNumbers(data, ReadCount(data.Get(kMru, "Count")))) {
     if (data.Get(kMru, Numbered("Source", k)) == source &&
         data.Get(kMru, Numbered("Target", k)) == target)

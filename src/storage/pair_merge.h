@@ -61,7 +61,10 @@ struct PairListEdit {
 // deleted it).
 std::vector<int> MergePairList(IniData& data, const PairListEdit& edit);
 
-// The number of the first stored pair with exactly this source and target, 0 for none.
-int StoredNumberOf(const IniData& data, const std::string& source, const std::string& target);
+// The number of the first stored pair with exactly this source and target, 0 for none. `hint`,
+// the number it was last seen under, is tried first: another instance's save renumbers the
+// list at most now and then.
+int StoredNumberOf(const IniData& data, const std::string& source, const std::string& target,
+                   int hint = 0);
 
 }  // namespace dorvalin

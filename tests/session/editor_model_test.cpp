@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "session/path_completion.h"
 #include "session/window_texts.h"
 #include "support/temp_tree.h"
@@ -117,6 +119,36 @@ TEST_F(EditorModelTest, AnOptionClickStoresItWithTheSelectedPairOnly) {
   model.SetUpdateByDate(false);  // a new pair stores nothing
   store.Reload();
   EXPECT_EQ(store.Get("MRU", "Count"), "2");
+}
+
+// Another instance stores a pair at the top while this one is open: this one's next writes go to
+// the pairs it means, and it reads each pair's options where the file now holds it.
+TEST_F(EditorModelTest, AnotherInstancesSaveMeanwhileMovesNoOptionToAnotherPair) {
+  SettingsStore otherStore(SettingsStore::DefaultPath());
+  EditorModel other(otherStore);
+  other.Load();
+  other.EnterNewPair(std::array<std::string, kFieldCount>{"/new/", "/t/", "", ""}.data());
+  EXPECT_EQ(other.AddPairIfNew("/new/", "/t/", "", ""), 0);
+
+  model.SelectPair(1);             // /c/: its options are the defaults
+  model.SetReadOnly(true);         // stored with /c/, now pair 3 of the file
+  model.SelectPair(0);             // /a/: now pair 2
+  EXPECT_FALSE(model.UpdateByDate());
+  EXPECT_TRUE(model.ReadOnly());
+  model.SelectPair(1);
+  EXPECT_TRUE(model.UpdateByDate());
+  EXPECT_TRUE(model.ReadOnly());
+  model.SaveOnShutdown();
+
+  SettingsStore check(SettingsStore::DefaultPath());
+  check.Reload();
+  EXPECT_EQ(check.Get("MRU", "Count"), "3");
+  EXPECT_EQ(check.Get("MRU", "Source1"), "/new/");
+  EXPECT_EQ(check.Get("MRU", "Source2"), "/a/");
+  EXPECT_EQ(check.Get("MRU", "ReadOnly2"), "1");
+  EXPECT_EQ(check.Get("MRU", "Select2"), "False");
+  EXPECT_EQ(check.Get("MRU", "Source3"), "/c/");
+  EXPECT_EQ(check.Get("MRU", "ReadOnly3"), "1");
 }
 
 TEST_F(EditorModelTest, ShutDownStoresOptionsAndTextsAndTheNextStartRestoresThePair) {
