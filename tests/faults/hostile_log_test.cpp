@@ -4,6 +4,7 @@
 // is said once, the thing at the path is left as it was, and the run exits 1 within seconds.
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -75,6 +76,17 @@ TEST_F(HostileLogTest, ReadOnlyFolderWithoutALog) {
   RunAndExpectTheWorkDone("Permission denied", options);
   EXPECT_FALSE(Exists(LogPath()));
   chmod(LogFolder().c_str(), 0755);
+}
+
+// Root writes through any permission, but not onto a file system mounted read-only.
+TEST_F(HostileLogTest, ReadOnlyFileSystemKeepsTheOldLog) {
+  TmpfsMount mount(LogFolder(), "1m");
+  if (!mount.Mounted()) GTEST_SKIP() << mount.error << " (mounting a tmpfs needs root)";
+  WriteFile(LogPath(), "the last run's log\n");
+  ASSERT_EQ(::mount("tmpfs", LogFolder().c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0)
+      << strerror(errno);
+  RunAndExpectTheWorkDone("Read-only file system");
+  EXPECT_EQ(ReadFile(LogPath()), "the last run's log\n");
 }
 
 TEST_F(HostileLogTest, FullDiskCutsTheLogShortAndSaysSo) {
