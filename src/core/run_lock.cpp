@@ -12,7 +12,6 @@
 
 #include "core/log_files.h"
 #include "core/path_helpers.h"
-#include "platform/fs.h"
 
 namespace dorvalin {
 
