@@ -20,12 +20,13 @@ using platform::EntryKind;
 
 bool Exists(const std::string& path) { return platform::StatEntry(path).Exists(); }
 
-// Whether the entry at `path` is still as the run (or an earlier undo) left it.
+// Whether the entry at `path` is still as the run (or an earlier undo) left it. A restored entry
+// may be a folder; where the run made a file, a folder standing there now is someone else's.
 bool Unchanged(const std::string& path, const UndoEntry& entry) {
   const platform::FileStatus st = platform::StatEntry(path);
-  return st.Exists() && (st.kind == EntryKind::Folder ||
-                         (st.size == entry.size && st.mtime.tv_sec == entry.mtimeSec &&
-                          st.mtime.tv_nsec == entry.mtimeNsec));
+  if (st.kind == EntryKind::Folder) return entry.kind == UndoKind::Restored;
+  return st.Exists() && st.size == entry.size && st.mtime.tv_sec == entry.mtimeSec &&
+         st.mtime.tv_nsec == entry.mtimeNsec;
 }
 
 void UndoTrashed(Engine& e, const UndoEntry& entry) {

@@ -163,6 +163,22 @@ TEST_F(UndoTest, JournalsAreKeptWithTheLogsAndPreviewsKeepThem) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A file the run made that the user has since replaced by a folder of their own is no longer
+// what the run left: the folder, and what it holds, stay where they are.
+TEST_F(UndoTest, AFolderStandingWhereTheRunMadeAFileIsLeftAlone) {
+  ASSERT_EQ(Run({source, target, "--publish", "--readonly", "--run"}).exitCode, 0);
+  ASSERT_EQ(ReadFile(target + "new.txt"), "a new file");
+  ASSERT_EQ(unlink((target + "new.txt").c_str()), 0);
+  MakeFolder(target + "new.txt");
+  WriteFile(target + "new.txt/mine", "the user's own");
+  const ProgramResult undo = RunProgram({"--undo"});
+  EXPECT_EQ(undo.exitCode, 1);
+  EXPECT_NE(undo.err.find("Not removed (changed since the run): " + target + "new.txt"),
+            std::string::npos)
+      << undo.err;
+  EXPECT_EQ(ReadFile(target + "new.txt/mine"), "the user's own");
+}
+
 TEST_F(UndoTest, WithoutAJournalThereIsNothingToUndo) {
   unlink(UndoPath().c_str());
   const ProgramResult undo = RunProgram({"--undo"});
