@@ -93,6 +93,7 @@ int UndoWithoutWindow(const CommandLine& line) {
   }
   CatchStopSignals();
   SettingsStore store(SettingsStore::DefaultPath());
+  store.Reload();  // for the [Settings] an undo run uses too (KeepLogs)
   EditorModel model(store);
   const bool verbose = line.Has("verbose");
   ConsoleHost host(model, verbose, line.Has("progress") || (isatty(2) && !verbose));
@@ -101,7 +102,7 @@ int UndoWithoutWindow(const CommandLine& line) {
   engine.title = ProgramTitle();
   engine.log.SetPath(DefaultLogPath());
   engine.undo.SetPath(DefaultUndoPath());
-  (void)RunUndo(engine, line.Has("preview"));
+  (void)RunUndo(engine, store, line.Has("preview"));
   return RunFailed(engine.state) ? 1 : 0;
 }
 

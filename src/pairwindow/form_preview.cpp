@@ -147,7 +147,7 @@ void FormPreview::UndoThisRun() {
   box.exec();
   if (box.clickedButton() != undo) return;
   hide();
-  (void)RunUndo(d.engine, false);
+  (void)RunUndo(d.engine, d.model.Store(), false);
   done(QDialog::Accepted);
 }
 

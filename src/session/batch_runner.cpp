@@ -48,7 +48,8 @@ void RunSelectedPairs(Engine& engine, EditorModel& model, bool preview, bool all
   }
 }
 
-bool RunUndo(Engine& engine, bool preview) {
+bool RunUndo(Engine& engine, const SettingsStore& store, bool preview) {
+  LoadRunSettings(engine, store);
   engine.state.ReadsUndoJournal = true;
   const RunFrame frame(engine, preview);
   engine.state.ReadsUndoJournal = false;

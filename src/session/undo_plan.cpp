@@ -3,6 +3,7 @@
 #include "core/engine.h"
 #include "core/undo_journal.h"
 #include "session/batch_runner.h"
+#include "session/editor_model.h"
 
 namespace dorvalin {
 
@@ -44,11 +45,11 @@ class PlanHost : public RunHost, public ProgressDisplay {
 
 }  // namespace
 
-std::vector<std::string> PlanUndo(CurrentJob& job, const std::string& journal) {
+std::vector<std::string> PlanUndo(EditorModel& model, const std::string& journal) {
   PlanHost host;
-  Engine engine(job, host, host);
+  Engine engine(model, host, host);
   engine.undo.SetPath(journal);  // and no log: the preview writes none, and takes no lock
-  if (!RunUndo(engine, true)) return {};
+  if (!RunUndo(engine, model.Store(), true)) return {};
   return host.lines;
 }
 

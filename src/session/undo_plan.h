@@ -8,10 +8,10 @@
 
 namespace dorvalin {
 
-class CurrentJob;
+class EditorModel;
 
 // Returns the planned lines of an undo of the journal at `journal` (its header first), or none
 // when there is no journal to read.
-std::vector<std::string> PlanUndo(CurrentJob& job, const std::string& journal);
+std::vector<std::string> PlanUndo(EditorModel& model, const std::string& journal);
 
 }  // namespace dorvalin

@@ -163,6 +163,17 @@ TEST_F(UndoTest, JournalsAreKeptWithTheLogsAndPreviewsKeepThem) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(UndoTest, AnUndoKeepsNoEarlierLogsWhenKeepLogsIsZero) {
+  WriteSettings({}, "KeepLogs=0\n");
+  ASSERT_EQ(Run({source, target, "--publish", "--readonly", "--run"}).exitCode, 0);
+  const std::string logs = EnvOr("XDG_STATE_HOME", "") + "/Dorvalin/Dorvalin.log";
+  ASSERT_FALSE(Exists(logs + ".1"));
+  (void)RunProgram({"--undo"});
+  EXPECT_FALSE(Exists(logs + ".1")) << "the undo kept the run's log";
+  EXPECT_FALSE(Exists(UndoPath() + ".1")) << "the undo kept the run's journal";
+  EXPECT_FALSE(Exists(target + "new.txt"));
+}
+
 // A file the run made that the user has since replaced by a folder of their own is no longer
 // what the run left: the folder, and what it holds, stay where they are.
 TEST_F(UndoTest, AFolderStandingWhereTheRunMadeAFileIsLeftAlone) {
