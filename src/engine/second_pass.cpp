@@ -17,13 +17,11 @@
 #include "platform/fs.h"
 #include "transfer/file_access.h"
 #include "transfer/file_copier.h"
+#include "transfer/unfinished_marks.h"
 
 namespace dorvalin {
 
 namespace {
-
-// The longest name the file systems take, in bytes.
-constexpr size_t kLongestName = 255;
 
 bool UnderAny(const std::string& path, const std::vector<std::string>& folders) {
   for (const std::string& folder : folders)
@@ -136,25 +134,9 @@ void ShowStatus(Engine& e, int action) {
 }  // namespace
 
 bool IsSetAsideFile(const std::string& path) {
-  const std::string marker = ".Dorvalin";
-  size_t digits = path.size();
-  while (digits > 0 && path[digits - 1] >= '0' && path[digits - 1] <= '9') --digits;
-  if (digits == path.size() || digits < marker.size()) return false;
-  const size_t base = digits - marker.size();
-  if (path.compare(base, marker.size(), marker) != 0) return false;
-  if (FileExists(path.substr(0, base))) return true;
-  // The set-aside name of a name near the limit is cut short: a longer name that starts with
-  // the cut one is its file.
-  const std::string cut = GetFileName(path.substr(0, base));
-  if (GetFileName(path).size() < kLongestName - 3) return false;
-  std::vector<platform::DirEntry> names;
-  int error = 0;
-  (void)platform::ListFolder(GetParentPath(path), names, error);
-  for (const platform::DirEntry& entry : names)
-    if (entry.name.size() > cut.size() && entry.name.compare(0, cut.size(), cut) == 0 &&
-        entry.kind == platform::EntryKind::File)
-      return true;
-  return false;
+  if (GetFileName(path).find(".Dorvalin") == std::string::npos) return false;
+  const marks::Mark mark = marks::MarkOf(path);
+  return mark == marks::Mark::SetAside || mark == marks::Mark::Exchange;
 }
 
 size_t SecondPass(Engine& e, const std::string& source, const std::string& target,

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "core/job_model.h"
@@ -134,6 +135,9 @@ TEST(SecondPass, SyncLeavesSetAsideFilesInTheTarget) {
   WriteFile(dst + "a.txt", "a");
   SetMtime(src + "a.txt", 1000), SetMtime(dst + "a.txt", 1000);
   WriteFile(dst + "a.txt.Dorvalin1", "left by a run whose copy came out short");
+  // The copier's mark, which the set-aside file took with it.
+  ASSERT_EQ(setxattr((dst + "a.txt.Dorvalin1").c_str(), "user.dorvalin.unfinished", "set-aside", 9,
+                     0), 0);
   WriteFile(dst + "lone.Dorvalin1", "no file of that name: an ordinary file");
   t.job.action = kSync;
   t.job.source = src;

@@ -1,13 +1,21 @@
 // Set-aside files that a killed run left beside their targets ("name.Dorvalin" + n, the old
-// content of a longer target): Sync never copies them back into the source, Publish leaves them
-// alone, and Refresh, which removes what the source lacks, takes them to the trash.
+// content of a longer target, with the copier's mark on them): Sync never copies them back into
+// the source, Publish leaves them alone, and Refresh, which removes what the source lacks, takes
+// them to the trash. A user's own file of such a name is an ordinary file.
 
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
 #include "app/process_runner.h"
 
 namespace dorvalin::testing {
 namespace {
+
+// What a run killed while a longer target was set aside leaves: the old content, marked.
+void WriteLeftSetAside(const std::string& path, const std::string& content) {
+  WriteFile(path, content);
+  ASSERT_EQ(setxattr(path.c_str(), "user.dorvalin.unfinished", "set-aside", 9, 0), 0) << path;
+}
 
 class SetAsideFilesTest : public ::testing::Test {
  protected:
@@ -19,9 +27,9 @@ class SetAsideFilesTest : public ::testing::Test {
       WriteFile(target + name, std::string("new ") + name);
       SetMtime(source + name, 1600000000), SetMtime(target + name, 1600000000);
     }
-    WriteFile(target + "a.txt.Dorvalin1", "the old, longer a.txt");
-    WriteFile(target + "sub/b.bin.Dorvalin1", "an older b.bin");
-    WriteFile(target + "sub/b.bin.Dorvalin2", "the old, longer b.bin");
+    WriteLeftSetAside(target + "a.txt.Dorvalin1", "the old, longer a.txt");
+    WriteLeftSetAside(target + "sub/b.bin.Dorvalin1", "an older b.bin");
+    WriteLeftSetAside(target + "sub/b.bin.Dorvalin2", "the old, longer b.bin");
   }
 
   ProgramResult Run(const std::string& action) {
@@ -32,12 +40,15 @@ class SetAsideFilesTest : public ::testing::Test {
 };
 
 TEST_F(SetAsideFilesTest, SyncLeavesThemInTheTarget) {
-  // A name that merely ends like one, with no file of its base name, is an ordinary file.
+  // A name that merely ends like one, without our mark, is an ordinary file, with or without a
+  // file of its base name beside it.
   WriteFile(target + "notes.Dorvalin1", "a file of the user's own");
+  WriteFile(target + "sub/b.bin.Dorvalin3", "another of the user's own");
   const ProgramResult result = Run("--sync");
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(RelativeEntries(source), (std::vector<std::string>{"a.txt", "notes.Dorvalin1", "sub/",
-                                                               "sub/b.bin"}));
+                                                               "sub/b.bin",
+                                                               "sub/b.bin.Dorvalin3"}));
   EXPECT_EQ(ReadFile(target + "sub/b.bin.Dorvalin2"), "the old, longer b.bin");
   EXPECT_EQ(ReadFile(target + "a.txt.Dorvalin1"), "the old, longer a.txt");
 }
@@ -49,7 +60,7 @@ TEST_F(SetAsideFilesTest, SyncLeavesThoseOfNamesAtTheLimit) {
   WriteFile(target + name, "new");
   SetMtime(source + name, 1600000000), SetMtime(target + name, 1600000000);
   const std::string setAside = name.substr(0, 255 - 10) + ".Dorvalin1";
-  WriteFile(target + setAside, "the old, longer content");
+  WriteLeftSetAside(target + setAside, "the old, longer content");
   const ProgramResult result = Run("--sync");
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_FALSE(Exists(source + setAside));
