@@ -25,6 +25,25 @@ std::string RealFolder(const std::string& folder) {
   return AddBackslash(folder);
 }
 
+// `path` with its pieces up to the last ".." resolved as the system resolves them (through a link
+// on the way, as `cp` would go), so that no root of a run lies by its text inside another one
+// (".../Photos/../backup/" is not below ".../Photos/"). A path whose beginning cannot be resolved
+// is kept, and fails where a missing folder does.
+std::string WithoutDotDot(const std::string& path) {
+  size_t end = std::string::npos;  // just past the last ".." piece
+  for (size_t start = 0; start < path.size();) {
+    size_t sep = path.find(kSep, start);
+    if (sep == std::string::npos) sep = path.size();
+    if (sep - start == 2 && path.compare(start, 2, "..") == 0) end = sep;
+    start = sep + 1;
+  }
+  if (end == std::string::npos || path[0] != kSep) return path;
+  char resolved[PATH_MAX];
+  if (!realpath(path.substr(0, end).c_str(), resolved)) return path;
+  const std::string folder = resolved;
+  return (folder == "/" ? std::string() : folder) + path.substr(end);
+}
+
 bool IsPatternOrFolder(const std::string& source) {
   return EndsWithSep(source) || source.find('*') != std::string::npos;
 }
@@ -89,8 +108,8 @@ bool FolderInside(const std::string& inner, const std::string& outer) {
 NormalizedPair NormalizePair(int action, const std::string& source, const std::string& target) {
   NormalizedPair p;
   // "~/" typed in a field means the home folder.
-  p.source = platform::ExpandHome(source);
-  p.target = platform::ExpandHome(target);
+  p.source = WithoutDotDot(platform::ExpandHome(source));
+  p.target = WithoutDotDot(platform::ExpandHome(target));
   const bool deleteWithoutTarget = action == kDelete && !source.empty() && target.empty();
   if (!deleteWithoutTarget && (source.empty() || target.empty()))
     return Fail(p, "Enter source and target files.", true);

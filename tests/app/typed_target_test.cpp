@@ -3,6 +3,7 @@
 // path, never a pair's number or text; an exclude typed there is used and kept.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/process_runner.h"
 
@@ -75,6 +76,46 @@ TEST_F(TypedTargetTest, FolderTargetWithoutSeparator) {
     // Nothing went into the folder above backup/ either, and a refused Move kept its files.
     EXPECT_EQ(RelativeEntries(work).size(), 5 + c.landed.size()) << what;
     if (c.exitCode != 0) EXPECT_EQ(ListTree(work + "Photos/"), source) << what;
+  }
+}
+
+// A target typed with ".." (as a shell user types "../backup/") is the folder the system finds
+// by that path, also through a link on the way, and the run writes there as its preview said.
+TEST_F(TypedTargetTest, TargetReachedThroughDotDot) {
+  struct Case {
+    std::string source, target, action;
+    std::string landedIn;  // below the working folder
+    Entries landed;
+  } cases[] = {
+      {"Photos/", "Photos/../backup/", "--publish", "backup/",
+       {"p.jpg", "sub/", "sub/q.jpg"}},
+      {"Photos/", "Photos/../backup", "--refresh", "backup/", {"p.jpg", "sub/", "sub/q.jpg"}},
+      {"Photos/p.jpg", "Photos/../backup/", "--publish", "backup/", {"p.jpg"}},
+      {"Photos/", "Photos/sub/../../backup/", "--copy", "backup/",
+       {"p.jpg", "sub/", "sub/q.jpg"}},
+      // lnk/.. is the folder above where the link points: deep/, not the working folder.
+      {"Photos/", "lnk/../backup/", "--publish", "deep/backup/", {"p.jpg", "sub/", "sub/q.jpg"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    WriteFile(work + "backup/extra.txt", "only in the target");
+    MakeFolder(work + "deep/inner");
+    MakeFolder(work + "deep/backup");
+    ASSERT_EQ(symlink("deep/inner", (work + "lnk").c_str()), 0);
+    const std::string what = c.source + " " + c.target + " " + c.action;
+    const ProgramResult preview =
+        Run({c.source, c.target, c.action, "--preview", "--hide", "--verbose"});
+    EXPECT_EQ(preview.exitCode, 0) << what << ": " << preview.err;
+    const ProgramResult result = Run({c.source, c.target, c.action, "--run", "--hide"});
+    ASSERT_FALSE(result.timedOut) << what;
+    EXPECT_EQ(result.exitCode, 0) << what << ": " << result.err;
+    EXPECT_EQ(result.err, "") << what;
+    Entries landed = c.landed;
+    const bool keepsExtra = c.landedIn == "backup/" && c.action != "--refresh";
+    if (keepsExtra) landed.insert(landed.begin(), "extra.txt");
+    EXPECT_EQ(RelativeEntries(work + c.landedIn), landed) << what;
+    if (c.landedIn != "backup/") EXPECT_EQ(RelativeEntries(work + "backup"), Entries{"extra.txt"});
+    EXPECT_EQ(RelativeEntries(work + "Photos"), (Entries{"p.jpg", "sub/", "sub/q.jpg"})) << what;
   }
 }
 
