@@ -32,11 +32,6 @@ void MakeWritable(const std::string& path) {
   if (st.Exists()) platform::SetPermissions(path, st.mode | 0200);
 }
 
-bool IsReadOnly(const std::string& path) {
-  FileStatus st = platform::StatEntry(path);
-  return st.Exists() && st.kind != platform::EntryKind::Link && st.ReadOnly();
-}
-
 // Deletes an existing target before a replacing copy or move, under the read-only rules.
 // Returns false when the action must end here.
 bool DeleteTargetForReplace(Engine& e, const std::string& target) {
@@ -51,7 +46,7 @@ bool DeleteTargetForReplace(Engine& e, const std::string& target) {
 }
 
 void CopyTo(Engine& e, const std::string& source, const std::string& target) {
-  if (SafeToWrite(e, target)) ShellCopy(e, source, target, kFlagsCopyMove);
+  if (SafeToWrite(e, target)) (void)ShellCopy(e, source, target);
   if (FileExists(target)) ReportCopied(e, source, target);
   else AddReportLine(e, report::CopyFailed(target, source));
 }
@@ -68,8 +63,7 @@ void MoveTo(Engine& e, const std::string& source, const std::string& target) {
   // leave it writable; a folder needs its own to be moved (its ".." entry, its entries).
   const bool clear = readOnly && before.kind == platform::EntryKind::Folder;
   if (clear) platform::SetPermissions(source, before.mode | 0200);
-  if (SafeToWrite(e, target) && SafeToWrite(e, source))
-    ShellMove(e, source, target, kFlagsCopyMove);
+  if (SafeToWrite(e, target) && SafeToWrite(e, source)) (void)ShellMove(e, source, target);
   if (FileExists(target) && IsMissing(source)) {
     if (clear) platform::SetPermissions(target, before.mode);
     ReportMoved(e, source, target);
@@ -147,7 +141,7 @@ void DoRename(Engine& e, const std::string& source, const std::string& target) {
   if (!FileExists(source)) return;
   const std::string unique = GetUniqueName(target);
   if (!MayChangeDisk(e, report::Rename(true, source, unique, true))) return;
-  if (SafeToWrite(e, unique) && SafeToWrite(e, source)) ShellRename(e, source, unique);
+  if (SafeToWrite(e, unique) && SafeToWrite(e, source)) (void)ShellRename(e, source, unique);
   if (FileExists(unique) && IsMissing(source)) {
     AddReportLine(e, report::Rename(false, source, unique, false));
   } else {
@@ -221,12 +215,17 @@ void DoAction(Engine& e, const std::string& source, const std::string& target, b
   }
 }
 
+bool IsReadOnly(const std::string& path) {
+  const FileStatus st = platform::StatEntry(path);
+  return st.Exists() && st.kind != platform::EntryKind::Link && st.ReadOnly();
+}
+
 bool IsMissing(const std::string& path) {
   return platform::StatEntry(path).kind == platform::EntryKind::Missing;
 }
 
 void DeleteAndReport(Engine& e, const std::string& path) {
-  if (SafeToWrite(e, path)) ShellDelete(e, path, kFlagsDelete);
+  if (SafeToWrite(e, path)) (void)ShellDelete(e, path);
   if (!IsMissing(path)) {
     AddReportLine(e, report::DeleteFailed(path));
   } else {

@@ -28,6 +28,10 @@ void DoAction(Engine& engine, const std::string& source, const std::string& targ
 // whose status cannot be had (in a folder that can be read but not searched) is still there.
 bool IsMissing(const std::string& path);
 
+// Returns whether the entry at `path` is read-only: there, not a link (a link's own bits mean
+// nothing), and without its owner's write bit.
+bool IsReadOnly(const std::string& path);
+
 // Sends `path` to the trash and reports "Deleted: " or, when it is still there, "Delete Failed: ".
 void DeleteAndReport(Engine& engine, const std::string& path);
 void ReportCopied(Engine& engine, const std::string& source, const std::string& target);

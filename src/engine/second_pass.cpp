@@ -17,7 +17,7 @@
 #include "platform/fs.h"
 #include "transfer/file_access.h"
 #include "transfer/file_copier.h"
-#include "transfer/unfinished_marks.h"
+#include "transfer/set_aside_name.h"
 
 namespace dorvalin {
 
@@ -29,16 +29,11 @@ bool UnderAny(const std::string& path, const std::vector<std::string>& folders) 
   return false;
 }
 
-bool IsReadOnlyEntry(const std::string& path) {
-  platform::FileStatus st = platform::StatEntry(path);
-  return st.Exists() && st.kind != platform::EntryKind::Link && st.ReadOnly();
-}
-
 void RefreshFile(Engine& e, const std::string& entry) {
   const std::string& verb = e.state.DELETELABEL;
   if (!MayChangeDisk(e, report::Delete(verb, entry, true))) return;
   if (IsMissing(entry)) return CountDeleted(e);  // went with a folder removed before
-  if (IsReadOnlyEntry(entry) && !e.job.ReadOnly())
+  if (IsReadOnly(entry) && !e.job.ReadOnly())
     return AddReportLine(e, report::ReadOnlyDelete(verb, entry, true));
   DeleteAndReport(e, entry);
 }
@@ -48,8 +43,8 @@ void RefreshFolder(Engine& e, const std::string& entry) {
   const std::string& verb = e.state.DELETELABEL;
   if (!IsFolder(folder)) return;
   if (!MayChangeDisk(e, report::Delete(verb, folder, true))) return;
-  if (IsReadOnlyEntry(folder)) return AddReportLine(e, report::ReadOnlyDelete(verb, folder, false));
-  if (e.linkGuard.FolderIsSafe(e.state.TargetFolder, folder)) ShellDelete(e, folder, kFlagsDelete);
+  if (IsReadOnly(folder)) return AddReportLine(e, report::ReadOnlyDelete(verb, folder, false));
+  if (e.linkGuard.FolderIsSafe(e.state.TargetFolder, folder)) (void)ShellDelete(e, folder);
   if (!IsMissing(folder)) return AddReportLine(e, report::DeleteFailed(folder));
   CountDeleted(e);
   AddReportLine(e, report::Delete(verb, folder, false));
@@ -132,12 +127,6 @@ void ShowStatus(Engine& e, int action) {
 }
 
 }  // namespace
-
-bool IsSetAsideFile(const std::string& path) {
-  if (GetFileName(path).find(".Dorvalin") == std::string::npos) return false;
-  const marks::Mark mark = marks::MarkOf(path);
-  return mark == marks::Mark::SetAside || mark == marks::Mark::Exchange;
-}
 
 size_t SecondPass(Engine& e, const std::string& source, const std::string& target,
                   const std::vector<std::string>& unreadableSource) {

@@ -16,9 +16,4 @@ struct Engine;
 size_t SecondPass(Engine& engine, const std::string& source, const std::string& target,
                   const std::vector<std::string>& unreadableSource);
 
-// Returns whether `path` is a set-aside file of ours ("name.Dorvalin"+n, cut short for a name
-// near the limit) that a killed run left: our mark says so. A user's file of such a name is
-// an ordinary file.
-bool IsSetAsideFile(const std::string& path);
-
 }  // namespace dorvalin

@@ -48,7 +48,7 @@ void UndoMoved(Engine& e, const UndoEntry& entry) {
   if (!Exists(now)) return AddReportLine(e, report::UndoRefused(report::kMovedAway, now));
   if (Exists(was)) return AddReportLine(e, report::UndoRefused(report::kMoveBackInTheWay, was));
   if (!MayChangeDisk(e, report::Move(e.state.MOVELABEL, now, was, true))) return;
-  ShellMove(e, now, was);
+  (void)ShellMove(e, now, was);
   if (Exists(was) && !Exists(now)) {
     AddReportLine(e, report::Move(e.state.MOVELABEL, now, was, false));
   } else {

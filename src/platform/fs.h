@@ -14,6 +14,8 @@ namespace dorvalin::platform {
 
 // The path separator; a folder path ends with it.
 constexpr char kSep = '/';
+// The longest name (one path component) the file systems take, in bytes.
+constexpr size_t kNameMax = 255;
 
 enum class EntryKind {
   Missing,  // ENOENT or ENOTDIR: there is nothing at the path

@@ -18,7 +18,6 @@ namespace dorvalin::platform {
 
 namespace {
 
-constexpr size_t kNameMax = 255;
 constexpr char kInfoSuffix[] = ".trashinfo";
 // A name with no room for ".trashinfo" (and ".2" ...) goes in under its first 200 bytes; its
 // .trashinfo names it whole, so it is restored under its own name.

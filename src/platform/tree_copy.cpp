@@ -19,7 +19,6 @@ namespace dorvalin::platform::detail {
 namespace {
 
 constexpr size_t kChunk = 1 << 20;
-constexpr size_t kNameMax = 255;
 constexpr char kTempMark[] = ".dorvalin-tmp-";
 
 // ".name.dorvalin-tmp-XXXXXX" in the folder of `to`; a long name is shortened to fit.

@@ -26,22 +26,9 @@
 #include "transfer/file_copier.h"
 #include "transfer/link_copier.h"
 #include "transfer/unfinished_marks.h"
+#include "transfer/set_aside_name.h"
 
 namespace dorvalin::copier {
-
-// The longest name the file systems take, in bytes.
-constexpr size_t kNameMax = 255;
-
-// "name.Dorvalin"+n beside `target`. A name near the limit leaves no room for the suffix: it is
-// cut short, never inside a UTF-8 sequence.
-std::string SetAsideCandidate(const std::string& target, unsigned n) {
-  const std::string name = GetFileName(target);
-  const std::string suffix = ".Dorvalin" + std::to_string(n);
-  size_t keep = std::min(name.size(), kNameMax - suffix.size());
-  while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
-    --keep;
-  return GetParentPath(target) + name.substr(0, keep) + suffix;
-}
 
 bool CopyJob::PreChecksSkip() {
   if (e.state.CompareAll || GetFileName(m_source) != GetFileName(m_target)) return false;

@@ -20,8 +20,6 @@ using platform::FileStatus;
 
 enum class Transfer { Done, Stopped, Failed };
 
-// "name.Dorvalin"+n beside `target`, cut short for a name near the limit.
-std::string SetAsideCandidate(const std::string& target, unsigned n);
 
 class CopyJob {
  public:

@@ -22,9 +22,6 @@ constexpr size_t BlockSize = 4194304;
 void CopyFileBlocks(Engine& engine, const std::string& source, const std::string& target,
                     bool logFullPath);
 
-// The set-aside name of a longer target: target + ".Dorvalin" + the smallest free n >= 1.
-std::string SetAsideName(const std::string& target);
-
 // "3 Mins 10 Secs Remaining" and the other forms of the per-file time estimate; "" under 5 s.
 std::string TimeRemainingText(int64_t seconds);
 

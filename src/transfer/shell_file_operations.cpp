@@ -8,9 +8,7 @@
 
 namespace dorvalin {
 
-bool ShellFileOperation(const std::string& from, const std::string& to, int operation,
-                        unsigned flags) {
-  (void)flags;
+bool ShellFileOperation(const std::string& from, const std::string& to, int operation) {
   switch (operation) {
     case kShellDelete:
       return platform::MoveToTrash(StripSep(from));
@@ -23,31 +21,30 @@ bool ShellFileOperation(const std::string& from, const std::string& to, int oper
   return false;
 }
 
-bool ShellDelete(Engine& e, const std::string& path, unsigned flags) {
-  (void)flags;
+bool ShellDelete(Engine& e, const std::string& path) {
   platform::TrashedAs where;
   if (!platform::MoveToTrash(StripSep(path), &where)) return false;
   NoteTrashed(e, StripSep(path), where);
   return true;
 }
 
-bool ShellCopy(Engine& e, const std::string& from, const std::string& to, unsigned flags) {
+bool ShellCopy(Engine& e, const std::string& from, const std::string& to) {
   MakeFoldersFor(e, to);
-  if (!ShellFileOperation(from, to, kShellCopy, flags)) return false;
+  if (!ShellFileOperation(from, to, kShellCopy)) return false;
   NoteNewFile(e, StripSep(to));
   return true;
 }
 
-bool ShellMove(Engine& e, const std::string& from, const std::string& to, unsigned flags) {
+bool ShellMove(Engine& e, const std::string& from, const std::string& to) {
   MakeFoldersFor(e, to);
-  if (!ShellFileOperation(from, to, kShellMove, flags)) return false;
+  if (!ShellFileOperation(from, to, kShellMove)) return false;
   NoteMoved(e, StripSep(from), StripSep(to));
   return true;
 }
 
 bool ShellRename(Engine& e, const std::string& from, const std::string& to) {
   MakeFoldersFor(e, to);
-  if (!ShellFileOperation(from, to, kShellRename, kFlagsRename)) return false;
+  if (!ShellFileOperation(from, to, kShellRename)) return false;
   NoteMoved(e, StripSep(from), StripSep(to));
   return true;
 }
