@@ -20,6 +20,7 @@
 #include "transfer/copy_job.h"
 #include "transfer/file_access.h"
 #include "transfer/file_copier.h"
+#include "transfer/set_aside_name.h"
 #include "transfer/unfinished_marks.h"
 
 namespace dorvalin::copier {
