@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/temp_tree.h"
 
 namespace dorvalin::testing {
@@ -185,10 +186,7 @@ class RunningProgram {
                                      const std::string& folder, bool unprivileged) {
     int null = open("/dev/null", O_RDONLY);
     if (null < 0 || dup2(null, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(126);
-    if (unprivileged && geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-         setresuid(65534, 65534, 65534) != 0))
-      _exit(125);
+    if (unprivileged && geteuid() == 0 && !DropToNobody()) _exit(125);
     if (!folder.empty() && chdir(folder.c_str()) != 0) _exit(126);
     signal(SIGTERM, SIG_DFL);
     signal(SIGINT, SIG_DFL);

@@ -5,7 +5,7 @@
 
 #include <QLocale>
 
-#include "support/as_unprivileged.h"
+#include "support/child_process.h"
 #include "support/temp_tree.h"
 
 namespace dorvalin {
@@ -125,9 +125,11 @@ TEST(PathHelpers, IsFolderWithoutExecutePermission) {
   MakeFolder(dir + "closed");
   ASSERT_EQ(chmod((dir + "closed").c_str(), 0600), 0);
   // As another user the folder cannot be entered, yet it is a folder.
-  std::string seen = testing::AsUnprivileged([&] {
-    return std::string(IsFolder(dir + "closed") ? "folder" : "not a folder");
-  });
+  std::string seen = testing::InChild(
+      [&] {
+        return std::string(IsFolder(dir + "closed") ? "folder" : "not a folder");
+      },
+      /*unprivileged=*/true);
   EXPECT_EQ(seen, "folder");
 }
 

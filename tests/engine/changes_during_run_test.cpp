@@ -38,12 +38,12 @@ class ChangesDuringRun : public ::testing::TestWithParam<ChangeCase> {
   void SetUp() override {
     src = MakeTempFolder("src");
     dst = MakeTempFolder("dst");
-    source = Content(kSize, 1);
+    source = SeededBytes(kSize, 1);
     WriteFile(src + "f", source);
     SetMtime(src + "f", kNew);
     const ChangeCase& c = GetParam();
     if (c.target == Target::SameSizeSecondBlockDiffers) old = source, old[kBlock + 7] ^= 1;
-    if (c.target == Target::Longer) old = Content(kSize + kBlock, 2);
+    if (c.target == Target::Longer) old = SeededBytes(kSize + kBlock, 2);
     if (!old.empty()) {
       WriteFile(dst + "f", old);
       SetMtime(dst + "f", kOld);
@@ -54,7 +54,7 @@ class ChangesDuringRun : public ::testing::TestWithParam<ChangeCase> {
   void MakeChange() {
     switch (GetParam().change) {
       case Change::Grow:
-        source += Content(1000, 3);
+        source += SeededBytes(1000, 3);
         WriteFile(src + "f", source);
         break;
       case Change::Shrink:
@@ -67,7 +67,7 @@ class ChangesDuringRun : public ::testing::TestWithParam<ChangeCase> {
         break;
       case Change::ReplaceSourceKeepingStamp:
         // Same size, same time stamp, other bytes: put in place the way editors save.
-        source = Content(kSize, 4);
+        source = SeededBytes(kSize, 4);
         WriteFile(src + "new", source);
         SetMtime(src + "new", kNew);
         ASSERT_EQ(rename((src + "new").c_str(), (src + "f").c_str()), 0);

@@ -208,8 +208,8 @@ TEST(FileActions, PreviewOfEachActionOverEveryKindOfTargetTouchesNothing) {
       MakePair(src, dst);
       WriteFile(src + "longer.txt", "short");
       WriteFile(dst + "longer.txt", "a much longer old content");
-      WriteFile(src + "inplace.bin", Content(kBlock + 10, 1));
-      WriteFile(dst + "inplace.bin", Content(kBlock + 10, 2));
+      WriteFile(src + "inplace.bin", SeededBytes(kBlock + 10, 1));
+      WriteFile(dst + "inplace.bin", SeededBytes(kBlock + 10, 2));
       WriteFile(src + "empty.txt", "no longer empty");
       WriteFile(dst + "empty.txt", "");
       WriteFile(src + "locked.txt", "new locked");

@@ -10,7 +10,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "support/as_unprivileged.h"
+#include "support/child_process.h"
 #include "engine/folder_scan.h"
 #include "engine/scan_test_util.h"
 #include "support/temp_tree.h"
@@ -112,11 +112,13 @@ TEST(FolderScanFs, AnUnreadableFolderIsReported) {
   WriteFile(root + "locked/x.txt", "");
   WriteFile(root + "open/y.txt", "");
   ASSERT_EQ(chmod((root + "locked").c_str(), 0), 0);
-  const std::string seen = testing::AsUnprivileged([&] {
-    RecordingObserver below, top;
-    const std::string whole = Describe(Scan(root, below), below, root);
-    return whole + "--\n" + Describe(Scan(root + "locked", top), top, root);
-  });
+  const std::string seen = testing::InChild(
+      [&] {
+        RecordingObserver below, top;
+        const std::string whole = Describe(Scan(root, below), below, root);
+        return whole + "--\n" + Describe(Scan(root + "locked", top), top, root);
+      },
+      /*unprivileged=*/true);
   const std::string denied = "unreadable locked/ " + std::to_string(EACCES) + "\n";
   EXPECT_EQ(seen, "a.txt\nlocked/\nopen/\nopen/y.txt\n" + denied + "--\n" + denied);
 }

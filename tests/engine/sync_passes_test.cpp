@@ -28,7 +28,7 @@ void MakeSource(const std::string& src) {
   Write(src + "ro.txt", "read-only", 0444, 1600000002);
   Write(src + "run.sh", "#!/bin/sh\n", 0755, 1600000003);
   Write(src + "empty.bin", "", 0600, 1600000004);
-  Write(src + "big.bin", Content(kBlock + 1, 3), 0640, 1600000005);
+  Write(src + "big.bin", SeededBytes(kBlock + 1, 3), 0640, 1600000005);
   Write(src + "caf\xe9.txt", "latin-1 name", 0644, 1600000006);
   Write(src + "sub/deeper/x.txt", "x", 0644, 1600000007);
   Write(src + "sub/y.txt", "y", 0600, 1600000008);
@@ -39,7 +39,7 @@ void MakeSource(const std::string& src) {
 // An older target: stale contents, a longer multi-block file, other bits.
 void MakeStaleTarget(const std::string& dst) {
   Write(dst + "a.txt", "old alpha", 0600, 1500000000);
-  Write(dst + "big.bin", Content(2 * kBlock, 4), 0644, 1500000000);
+  Write(dst + "big.bin", SeededBytes(2 * kBlock, 4), 0644, 1500000000);
   Write(dst + "sub/y.txt", "y", 0644, 1500000000);
   Write(dst + "empty.bin", "was not empty", 0644, 1500000000);
 }

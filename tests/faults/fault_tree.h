@@ -1,7 +1,6 @@
 #pragma once
-// Helpers of the fault tests: file contents made from a seed (so that two files differ at every
-// block unless made to agree), exact time stamps, a look at one entry, a small file system of
-// its own, and a run as nobody.
+// Helpers of the fault tests: exact time stamps, a look at one entry and a small file system of
+// its own; contents made from a seed and runs as nobody come from tests/support.
 
 #include <fcntl.h>
 #include <ftw.h>
@@ -16,23 +15,11 @@
 #include <filesystem>
 #include <string>
 
+#include "support/child_process.h"
+#include "support/seeded_bytes.h"
 #include "support/temp_tree.h"
 
 namespace dorvalin::testing {
-
-constexpr size_t kMiB = size_t(1) << 20;
-constexpr size_t kBlock = 4 * kMiB;
-
-// `size` bytes that follow from `seed`: different seeds give different bytes everywhere.
-inline std::string SeededBytes(size_t size, uint32_t seed) {
-  std::string bytes(size, '\0');
-  uint64_t x = 0x9E3779B97F4A7C15ull * (seed + 1);
-  for (size_t i = 0; i < size; i += 8) {
-    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
-    for (size_t k = 0; k < 8 && i + k < size; ++k) bytes[i + k] = char(x >> (8 * k));
-  }
-  return bytes;
-}
 
 // Sets both times of `path` to `seconds` plus `nanoseconds`, without following a link.
 inline void SetTimes(const std::string& path, int64_t seconds, long nanoseconds) {
@@ -105,29 +92,5 @@ class TmpfsMount {
   std::string m_folder;
   bool m_mounted = false;
 };
-
-// Whether a child of this process can become "nobody" (65534), for tests of permissions, which
-// root bypasses.
-inline bool CanDropPrivilegesForTest() {
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0)
-    _exit(setresgid(65534, 65534, 65534) == 0 && setresuid(65534, 65534, 65534) == 0 ? 0 : 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// Gives everything below the test's root to nobody, so a program run unprivileged meets only
-// the permissions the test sets.
-inline void GiveTestRootToNobody() {
-  if (geteuid() != 0) return;
-  chmod(TestRoot().c_str(), 0711);
-  nftw(TestRoot().c_str(),
-       [](const char* path, const struct stat*, int, struct FTW*) {
-         return lchown(path, 65534, 65534) == 0 ? 0 : 1;
-       },
-       16, FTW_PHYS);
-}
 
 }  // namespace dorvalin::testing

@@ -67,7 +67,7 @@ TEST_F(HostileLogTest, FolderIsLeftAlone) {
 }
 
 TEST_F(HostileLogTest, ReadOnlyFolderWithoutALog) {
-  if (geteuid() == 0 && !CanDropPrivilegesForTest())
+  if (geteuid() == 0 && !CanBecomeNobody())
     GTEST_SKIP() << "running as root without the right to become nobody (65534)";
   GiveTestRootToNobody();
   ASSERT_EQ(chmod(LogFolder().c_str(), 0555), 0);

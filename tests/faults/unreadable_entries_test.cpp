@@ -11,29 +11,15 @@
 #include <unistd.h>
 
 #include "app/process_runner.h"
+#include "support/child_process.h"
 
 namespace dorvalin::testing {
 namespace {
 
-// Whether a child of this process can become "nobody".
-bool CanDropPrivileges() {
-  const pid_t child = fork();
-  if (child < 0) return false;
-  if (child == 0) _exit(setresgid(65534, 65534, 65534) == 0 && setresuid(65534, 65534, 65534) == 0
-                            ? 0 : 1);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-int GiveToNobody(const char* path, const struct stat*, int, struct FTW*) {
-  return lchown(path, 65534, 65534) == 0 ? 0 : 1;
-}
-
 class UnreadableEntriesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (geteuid() == 0 && !CanDropPrivileges())
+    if (geteuid() == 0 && !CanBecomeNobody())
       GTEST_SKIP() << "running as root without the right to become nobody (65534): permissions "
                       "cannot be shown";
     source = MakeTempFolder("src");
@@ -52,10 +38,7 @@ class UnreadableEntriesTest : public ::testing::Test {
 
   // Gives the trees and the program's folders to nobody, then takes the rights away.
   void LockUp(const std::vector<std::pair<std::string, unsigned>>& modes) {
-    if (geteuid() == 0) {
-      chmod(TestRoot().c_str(), 0711);
-      ASSERT_EQ(nftw(TestRoot().c_str(), GiveToNobody, 16, FTW_PHYS), 0);
-    }
+    ASSERT_TRUE(GiveTestRootToNobody());
     for (const auto& [path, mode] : modes) ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
   }
 

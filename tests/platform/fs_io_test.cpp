@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.h"
+#include "support/child_process.h"
 #include "platform/fs.h"
 #include "support/temp_tree.h"
 
@@ -29,8 +29,13 @@ TEST(OpenFile, RefusesEverythingButARegularFile) {
     SCOPED_TRACE(name);
     // In a child, so that an open that blocks on the FIFO fails the test instead of hanging it.
     const std::string path = root + name;
-    EXPECT_EQ(testing::RunInChild([&] { return !OpenFileForWrite(path).ok(); }, false), 0);
-    EXPECT_EQ(testing::RunInChild([&] { return !OpenFileForRead(path).ok(); }, false), 0);
+    const auto opened = [](const OpenResult& result) {
+      return std::string(result.ok() ? "opened" : "refused");
+    };
+    EXPECT_EQ(testing::InChild([&] { return opened(OpenFileForWrite(path)); }, false, 0, 20),
+              "refused");
+    EXPECT_EQ(testing::InChild([&] { return opened(OpenFileForRead(path)); }, false, 0, 20),
+              "refused");
     const OpenResult result = OpenFileForWrite(path);
     EXPECT_FALSE(result.ok());
     EXPECT_NE(result.error, 0);

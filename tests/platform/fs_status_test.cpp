@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.h"
+#include "support/child_process.h"
 #include "platform/fs.h"
 #include "support/temp_tree.h"
 
@@ -172,15 +172,17 @@ TEST(ListFolder, ReportsAFolderThatCannotBeRead) {
   int error = 0;
   EXPECT_FALSE(ListFolder(root + "missing/", entries, error));
   EXPECT_EQ(error, ENOENT);
-  const int status = testing::RunInChild(
+  const std::string seen = testing::InChild(
       [&] {
-        std::vector<DirEntry> seen;
+        std::vector<DirEntry> listed;
         int code = 0;
-        return !ListFolder(root + "locked/", seen, code) && code == EACCES && seen.empty();
+        const bool complete = ListFolder(root + "locked/", listed, code);
+        return std::string(complete ? "complete" : "incomplete") + " error=" +
+               std::to_string(code) + " entries=" + std::to_string(listed.size());
       },
       true);
-  if (status == 2) GTEST_SKIP() << "cannot drop root's privileges here";
-  EXPECT_EQ(status, 0);
+  if (seen == testing::kCouldNotDrop) GTEST_SKIP() << "cannot drop root's privileges here";
+  EXPECT_EQ(seen, "incomplete error=" + std::to_string(EACCES) + " entries=0");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.h"
+#include "support/child_process.h"
 #include "platform/fs.h"
 #include "support/temp_tree.h"
 
@@ -122,14 +122,16 @@ TEST(CopyEntry, LeavesNothingBehindWhenACopyCannotBeCompleted) {
   // Whatever was copied before the unreadable file is met must go again.
   WriteFile(from + "readable/a", "a");
   chmod(to.c_str(), 0777);
-  const int status = testing::RunInChild(
+  const std::string seen = testing::InChild(
       [&] {
-        return CopyEntry(from + "readable", to + "readable") &&
-               !CopyEntry(from + "with unreadable", to + "with unreadable");
+        const bool readable = CopyEntry(from + "readable", to + "readable");
+        const bool unreadable = CopyEntry(from + "with unreadable", to + "with unreadable");
+        return std::string(readable ? "copied" : "not copied") + ", " +
+               (unreadable ? "copied" : "not copied");
       },
       true);
-  if (status == 2) GTEST_SKIP() << "cannot drop root's privileges here";
-  EXPECT_EQ(status, 0);
+  if (seen == testing::kCouldNotDrop) GTEST_SKIP() << "cannot drop root's privileges here";
+  EXPECT_EQ(seen, "copied, not copied");
   EXPECT_EQ(RelativeEntries(to), (std::vector<std::string>{"readable/", "readable/a"}));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fixtures shared by the copier, file-action and driver tests: contents of a given size, file
-// modes, the trash, the report lines of the operations, a forked child with dropped privileges
-// or a file-size limit, and the comparison of a target tree with its source.
+// modes, the trash, the report lines of the operations, and the comparison of a target tree
+// with its source.
 
 #include <dirent.h>
 #include <grp.h>
@@ -20,23 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/recording_host.h"
+#include "support/seeded_bytes.h"
 #include "support/temp_tree.h"
 
 namespace dorvalin::testing {
-
-constexpr size_t kBlock = 4194304;
-
-// `size` bytes that differ from block to block and from seed to seed.
-inline std::string Content(size_t size, unsigned seed) {
-  std::string text(size, '\0');
-  uint32_t x = 2463534242u ^ (seed * 2654435761u);
-  for (size_t i = 0; i < size; ++i) {
-    x ^= x << 13, x ^= x >> 17, x ^= x << 5;
-    text[i] = char(x);
-  }
-  return text;
-}
 
 inline struct stat StatOf(const std::string& path) {
   struct stat st {};
@@ -107,48 +96,6 @@ inline int64_t BytesWrittenByProcess() {
   while (io >> key >> value)
     if (key == "wchar:") return value;
   return -1;
-}
-
-// Runs `check` in a forked child, as "nobody" when `unprivileged` and the test runs as root, and
-// with writes past `fileSizeLimit` bytes failing (EFBIG) when it is not 0. Returns what the check
-// returned, or a text saying why it could not run.
-inline std::string InChild(const std::function<std::string()>& check, bool unprivileged,
-                           uint64_t fileSizeLimit = 0) {
-  if (unprivileged) chmod(TestRoot().c_str(), 0711);
-  int fds[2];
-  if (pipe(fds) != 0) return "pipe failed";
-  const pid_t child = fork();
-  if (child < 0) return "fork failed";
-  if (child == 0) {
-    close(fds[0]);
-    alarm(60);
-    std::string seen;
-    const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
-    if (unprivileged && geteuid() == 0 &&
-        (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
-         setresuid(65534, 65534, 65534) != 0)) {
-      seen = "could not drop privileges";
-    } else if (fileSizeLimit != 0 &&
-               (signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0)) {
-      seen = "could not limit file sizes";
-    } else {
-      seen = check();
-    }
-    for (size_t done = 0; done < seen.size();) {
-      const ssize_t n = write(fds[1], seen.data() + done, seen.size() - done);
-      if (n <= 0) break;
-      done += size_t(n);
-    }
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string seen;
-  char buffer[4096];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) seen.append(buffer, size_t(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? seen : "child crashed";
 }
 
 // Describes a tree for comparing a target with its source: every entry with its kind, and for

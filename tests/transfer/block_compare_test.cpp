@@ -32,8 +32,8 @@ class BlockComparison : public ::testing::TestWithParam<CompareCase> {};
 TEST_P(BlockComparison, FindsTheFirstDifference) {
   const CompareCase& c = GetParam();
   const std::string folder = MakeTempFolder("cmp");
-  std::string target = Content(c.targetSize, 3);
-  const std::string source = Content(c.sourceSize, 3);
+  std::string target = SeededBytes(c.targetSize, 3);
+  const std::string source = SeededBytes(c.sourceSize, 3);
   if (c.flip >= 0) target[size_t(c.flip)] = char(~target[size_t(c.flip)]);
   WriteFile(folder + "s", source);
   WriteFile(folder + "t", target);

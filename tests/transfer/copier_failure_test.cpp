@@ -35,14 +35,14 @@ TEST_P(CopierFailure, IsReportedAndLeavesTheOldTarget) {
     GTEST_SKIP() << "needs root: the target must belong to another user than the copy's";
   const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
   ASSERT_EQ(chmod(dst.c_str(), 0777), 0);
-  const std::string source = Content(3 * kBlock, 1);
+  const std::string source = SeededBytes(3 * kBlock, 1);
   WriteFile(src + "f", source);
   SetMtime(src + "f", kNew);
   if (!c.sourceReadable) {
     ASSERT_EQ(chmod((src + "f").c_str(), 0), 0);
   }
   std::string old;
-  if (c.target == Before::Longer) old = Content(3 * kBlock + 100, 2);
+  if (c.target == Before::Longer) old = SeededBytes(3 * kBlock + 100, 2);
   if (c.target == Before::SameSizeMiddleChanged) old = source, old[kBlock + 9] ^= 1;
   if (c.target != Before::None) {
     WriteFile(dst + "f", old);

@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Copier, StopInTheMiddleOfASetAsideCopyRestoresTheOldTarget) {
   TestEngine t;
   const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
-  WriteFile(src + "f", Content(3 * kBlock, 1));
-  const std::string old = Content(3 * kBlock + 100, 2);
+  WriteFile(src + "f", SeededBytes(3 * kBlock, 1));
+  const std::string old = SeededBytes(3 * kBlock + 100, 2);
   WriteFile(dst + "f", old);
   ASSERT_EQ(chmod((dst + "f").c_str(), 0640), 0);
   SetMtime(dst + "f", kOld);

@@ -37,9 +37,9 @@ std::string SecondPieceChanged(const std::string& s) {
 std::string LastByteOfBlockChanged(const std::string& s) { return Flipped(s, 2 * kBlock - 1); }
 std::string LastByteChanged(const std::string& s) { return Flipped(s, s.size() - 1); }
 std::string FirstBlockOnly(const std::string& s) { return s.substr(0, kBlock); }
-std::string Longer(const std::string&) { return Content(100, 7); }
+std::string Longer(const std::string&) { return SeededBytes(100, 7); }
 std::string Identical(const std::string& s) { return s; }
-std::string SameSizeOther(const std::string& s) { return Content(s.size(), 9); }
+std::string SameSizeOther(const std::string& s) { return SeededBytes(s.size(), 9); }
 
 struct BlockCase {
   const char* what;
@@ -62,7 +62,7 @@ TEST_P(CopierBlocks, WritesOnlyWhatDiffers) {
   const BlockCase& c = GetParam();
   TestEngine t;
   const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
-  const std::string source = Content(c.sourceSize, 1);
+  const std::string source = SeededBytes(c.sourceSize, 1);
   WriteFile(src + "f", source);
   ASSERT_EQ(chmod((src + "f").c_str(), 0640), 0);
   SetMtime(src + "f", kSourceTime);

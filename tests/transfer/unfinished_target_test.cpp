@@ -29,7 +29,7 @@ class UnfinishedTarget : public ::testing::TestWithParam<StopCase> {};
 TEST_P(UnfinishedTarget, StopAfterTheFirstBlockAndTheNextRunFinishes) {
   const StopCase& c = GetParam();
   const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
-  const std::string source = Content(3 * kBlock, 1), old = Content(3 * kBlock, 2);
+  const std::string source = SeededBytes(3 * kBlock, 1), old = SeededBytes(3 * kBlock, 2);
   WriteFile(src + "f", source);
   SetMtime(src + "f", kNew);
   if (c.targetExists) {
