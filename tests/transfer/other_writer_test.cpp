@@ -54,14 +54,14 @@ TEST_P(OtherWriter, ATargetChangedByAnotherProgramDuringItsUpdateIsNeverStamped)
   const WriterCase& c = GetParam();
   const size_t size = 12 * kBlock;
   const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
-  const std::string source = Content(size, 1);
+  const std::string source = SeededBytes(size, 1);
   WriteFile(src + "f", source);
   SetMtime(src + "f", kNew);
   // The first two blocks and the last differ; the ones between are compared and left.
   std::string old = source;
   if (c.targetDiffers) {
-    old.replace(0, 2 * kBlock, Content(2 * kBlock, 2));
-    old.replace(size - kBlock, kBlock, Content(kBlock, 3));
+    old.replace(0, 2 * kBlock, SeededBytes(2 * kBlock, 2));
+    old.replace(size - kBlock, kBlock, SeededBytes(kBlock, 3));
   }
   WriteFile(dst + "f", old);
   SetMtime(dst + "f", kOld);
