@@ -20,7 +20,7 @@ void MakeSparse(const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   ASSERT_GE(fd, 0);
   for (const uint64_t at : {uint64_t(0), uint64_t(5) << 20, (uint64_t(40) << 20) + 123}) {
-    const std::string data = Content(3000, unsigned(at));
+    const std::string data = SeededBytes(3000, unsigned(at));
     ASSERT_EQ(pwrite(fd, data.data(), data.size(), off_t(at)), ssize_t(data.size()));
   }
   ASSERT_EQ(ftruncate(fd, off_t(kLength)), 0);
