@@ -6,8 +6,10 @@
 #include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
 #include "core/run_counters.h"
+#include "core/time_rule.h"
 #include "core/undo_notes.h"
 #include "engine/file_actions.h"
+#include "platform/fat_times.h"
 #include "platform/fs.h"
 #include "platform/shell_ops.h"
 #include "transfer/shell_file_operations.h"
@@ -20,13 +22,33 @@ using platform::EntryKind;
 
 bool Exists(const std::string& path) { return platform::StatEntry(path).Exists(); }
 
+// The folder last asked whether it is on a FAT disk, and the answer: entries of one folder come
+// one after another. Undo runs on the engine's thread alone; each undo asks afresh.
+struct FatFolder {
+  std::string folder;
+  bool fat = false;
+};
+FatFolder g_fatFolder;
+
+bool OnFat(const std::string& folder) {
+  if (folder != g_fatFolder.folder) g_fatFolder = {folder, platform::OnFatFileSystem(folder)};
+  return g_fatFolder.fat;
+}
+
+// Whether the time `st` has is the one noted. A FAT disk stamps a file to its own 2 seconds,
+// not to the time the run noted before the file got its name: there the FAT rule applies.
+bool SameNotedTime(const std::string& path, const platform::FileStatus& st,
+                   const UndoEntry& entry) {
+  if (st.mtime.tv_sec == entry.mtimeSec && st.mtime.tv_nsec == entry.mtimeNsec) return true;
+  return OnFat(GetParentPath(path)) && SameModTime(st.mtime.tv_sec, entry.mtimeSec, true);
+}
+
 // Whether the entry at `path` is still as the run (or an earlier undo) left it. A restored entry
 // may be a folder; where the run made a file, a folder standing there now is someone else's.
 bool Unchanged(const std::string& path, const UndoEntry& entry) {
   const platform::FileStatus st = platform::StatEntry(path);
   if (st.kind == EntryKind::Folder) return entry.kind == UndoKind::Restored;
-  return st.Exists() && st.size == entry.size && st.mtime.tv_sec == entry.mtimeSec &&
-         st.mtime.tv_nsec == entry.mtimeNsec;
+  return st.Exists() && st.size == entry.size && SameNotedTime(path, st, entry);
 }
 
 void UndoTrashed(Engine& e, const UndoEntry& entry) {
@@ -93,6 +115,7 @@ void UndoEntryOf(Engine& e, const UndoEntry& entry) {
 
 void UndoLastRun(Engine& e, const std::string& journal, const std::vector<UndoEntry>& entries) {
   AddReportLine(e, report::UndoHeader(journal));
+  g_fatFolder = {};
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     if (e.stop.Requested()) break;
     UndoEntryOf(e, *it);

@@ -79,5 +79,17 @@ TEST_F(FatTimesTest, TheNewerRuleKeepsItsTwoSeconds) {
   EXPECT_EQ(ReadFile(target + "photo1.jpg"), "EDITED!!!");
 }
 
+// The disk stamps a new file to its 2 seconds, not to the source's time the run noted: undo
+// still knows the files it made, and takes them back.
+TEST_F(FatTimesTest, AnUndoTakesBackTheNewFilesOfARunOntoFat) {
+  WriteFile(source + "sub/deep.txt", "deep");
+  SetMtime(source + "sub/deep.txt", 1600000001);
+  ASSERT_EQ(Run("--publish").exitCode, 0);
+  ASSERT_TRUE(Exists(target + "sub/deep.txt"));
+  const ProgramResult undo = RunProgram({"--undo"});
+  EXPECT_EQ(undo.exitCode, 0) << undo.err;
+  EXPECT_EQ(RelativeEntries(target), std::vector<std::string>{}) << undo.err;
+}
+
 }  // namespace
 }  // namespace dorvalin::testing
