@@ -24,7 +24,8 @@ struct HeldRoot {
   std::string prefix;  // the same with one separator
   uint64_t id = 0;
   std::mutex openMutex;
-  HeldFolder folder;   // null until the root could be opened
+  HeldFolder folder;   // null until the root could be opened; set once
+  std::atomic<bool> opened{false};
 };
 
 namespace {
@@ -33,6 +34,25 @@ std::shared_mutex g_rootsMutex;
 std::vector<std::shared_ptr<HeldRoot>> g_roots;
 std::atomic<uint64_t> g_nextId{1};
 std::atomic<uint64_t> g_generation{1};
+std::atomic<uint64_t> g_rootsGeneration{1};
+
+// This thread's copy of the held roots, taken again when roots are held or released: looking a
+// path up then takes no lock.
+struct ThreadRoots {
+  uint64_t generation = 0;
+  std::vector<std::shared_ptr<HeldRoot>> roots;
+};
+thread_local ThreadRoots t_roots;
+
+const std::vector<std::shared_ptr<HeldRoot>>& Roots() {
+  const uint64_t now = g_rootsGeneration.load(std::memory_order_acquire);
+  if (t_roots.generation != now) {
+    std::shared_lock<std::shared_mutex> lock(g_rootsMutex);
+    t_roots.roots = g_roots;
+    t_roots.generation = now;
+  }
+  return t_roots.roots;
+}
 
 // The last folder reached below each root by this thread: files of one folder come one after
 // another. Dropped after every rename or removal of ours, which could have moved it.
@@ -59,26 +79,39 @@ ThreadCache& Cache() {
 HeldFolder Wrap(int fd) { return fd >= 0 ? std::make_shared<FolderHandle>(fd) : nullptr; }
 
 // The root, opened (following a link the user named) the first time it is reached.
-HeldFolder RootFolder(HeldRoot& root, int& error) {
+const HeldFolder& RootFolder(HeldRoot& root, int& error) {
+  if (root.opened.load(std::memory_order_acquire)) return root.folder;
   std::lock_guard<std::mutex> lock(root.openMutex);
   if (!root.folder) {
     root.folder = Wrap(open(root.entry.c_str(), kPathFlags));
     if (!root.folder) error = errno;
+    else root.opened.store(true, std::memory_order_release);
   }
   return root.folder;
 }
 
-// The held root `path` lies strictly below, and the part of `path` after it.
-std::shared_ptr<HeldRoot> RootBelow(const std::string& path, std::string& rel) {
-  std::shared_lock<std::shared_mutex> lock(g_rootsMutex);
-  std::shared_ptr<HeldRoot> best;
-  for (const auto& root : g_roots) {
-    if (path.size() <= root->prefix.size() || path.compare(0, root->prefix.size(), root->prefix))
-      continue;
-    if (!best || root->prefix.size() > best->prefix.size()) best = root;
+// The part of a path below a root: [begin, end) without trailing separators, and the last
+// separator in it (npos for a name directly in the root).
+struct Below {
+  size_t begin = 0, end = 0, slash = std::string::npos;
+};
+
+// The held root `path` lies strictly below, and where the part below it is. The root stays
+// alive in this thread's copy of the roots until the next look-up.
+HeldRoot* RootBelow(const std::string& path, Below& below) {
+  HeldRoot* best = nullptr;
+  for (const auto& root : Roots()) {
+    const size_t n = root->prefix.size();
+    if (path.size() <= n || path.compare(0, n, root->prefix) != 0) continue;
+    if (!best || n > best->prefix.size()) best = root.get();
   }
-  if (best) rel = detail::EntryPath(path.substr(best->prefix.size()));
-  if (rel.empty() || rel == "/") best.reset();
+  if (!best) return best;
+  below.begin = best->prefix.size();
+  below.end = path.size();
+  while (below.end > below.begin && path[below.end - 1] == kSep) --below.end;
+  if (below.end == below.begin) return nullptr;
+  const size_t slash = path.rfind(kSep, below.end - 1);
+  below.slash = slash >= below.begin ? slash : std::string::npos;
   return best;
 }
 
@@ -137,16 +170,20 @@ int OpenBelow(int rootFd, const std::string& rel) {
   return WalkBelow(rootFd, rel);
 }
 
-// The folder `rel` below `root`, from this thread's cache or newly opened.
-HeldFolder FolderBelow(HeldRoot& root, const std::string& rel, int& error) {
-  HeldFolder top = RootFolder(root, error);
-  if (!top || rel.empty()) return top;
+// The folder `path`[begin, end) below `root`, from this thread's cache or newly opened.
+HeldFolder FolderBelow(HeldRoot& root, const std::string& path, size_t begin, size_t end,
+                       int& error) {
+  const HeldFolder& top = RootFolder(root, error);
+  if (!top || begin >= end) return top;
   ThreadCache& cache = Cache();
   CachedFolder* slot = nullptr;
   for (CachedFolder& c : cache.folders) {
     if (c.rootId == root.id) slot = &c;
   }
-  if (slot && slot->rel == rel) return slot->folder;
+  const size_t length = end - begin;
+  if (slot && slot->rel.size() == length && path.compare(begin, length, slot->rel) == 0)
+    return slot->folder;
+  const std::string rel = path.substr(begin, length);
   HeldFolder folder = Wrap(OpenBelow(top->fd(), rel));
   if (!folder) {
     error = errno;
@@ -189,8 +226,11 @@ void HeldRoots::Hold(const std::vector<std::string>& roots) {
     (void)RootFolder(*root, error);  // a missing root is held when it is first reached
     m_roots.push_back(root);
   }
-  std::unique_lock<std::shared_mutex> lock(g_rootsMutex);
-  g_roots.insert(g_roots.end(), m_roots.begin(), m_roots.end());
+  {
+    std::unique_lock<std::shared_mutex> lock(g_rootsMutex);
+    g_roots.insert(g_roots.end(), m_roots.begin(), m_roots.end());
+  }
+  g_rootsGeneration.fetch_add(1, std::memory_order_acq_rel);
   ForgetOpenFolders();
 }
 
@@ -208,21 +248,23 @@ void HeldRoots::Release() {
     }
   }
   m_roots.clear();
+  g_rootsGeneration.fetch_add(1, std::memory_order_acq_rel);
   ForgetOpenFolders();
 }
 
 EntryPlace PlaceOf(const std::string& path) {
   EntryPlace place;
-  std::string rel;
-  const std::shared_ptr<HeldRoot> root = RootBelow(path, rel);
+  Below below;
+  HeldRoot* const root = RootBelow(path, below);
   if (!root) {
     place.name = detail::EntryPath(path);
     return place;
   }
-  const size_t slash = rel.rfind(kSep);
-  const std::string folderRel = slash == std::string::npos ? "" : rel.substr(0, slash);
-  place.name = slash == std::string::npos ? rel : rel.substr(slash + 1);
-  place.folder = FolderBelow(*root, folderRel, place.error);
+  const bool inRoot = below.slash == std::string::npos;
+  const size_t nameBegin = inRoot ? below.begin : below.slash + 1;
+  place.name.assign(path, nameBegin, below.end - nameBegin);
+  place.folder = FolderBelow(*root, path, below.begin, inRoot ? below.begin : below.slash,
+                             place.error);
   if (!place.folder && place.error == 0) place.error = ENOENT;
   return place;
 }
@@ -251,7 +293,7 @@ HeldFolder OpenFolder(const std::string& path, int& error) {
   error = 0;
   std::shared_ptr<HeldRoot> root;
   if (IsHeldRoot(detail::EntryPath(path), root)) {
-    HeldFolder folder = RootFolder(*root, error);
+    const HeldFolder& folder = RootFolder(*root, error);
     if (!folder && error == 0) error = ENOENT;
     return folder;
   }
