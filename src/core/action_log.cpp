@@ -129,6 +129,8 @@ bool AppendToLog(const std::string& path, const std::string& text, bool append) 
 }
 
 void AddReportLine(Engine& engine, const ReportLine& line) {
+  // Files handed off earlier in the scan report first.
+  if (engine.pending && engine.pending->Waiting()) engine.pending->Settle();
   // A log that cannot be written never stops a run; the preview list and the host still get
   // the report, and the failure is told once.
   if (!engine.log.Write(line.Text() + "\n", line.append)) {

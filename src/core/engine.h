@@ -2,12 +2,14 @@
 // One engine: the run state with the job, display and host it works for. Every engine function
 // takes it, so a window, the console host and a test each drive their own.
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/job_model.h"
 #include "core/link_guard.h"
 #include "core/overall_meter.h"
+#include "core/pending_reports.h"
 #include "core/progress_display.h"
 #include "core/run_host.h"
 #include "core/run_settings.h"
@@ -24,6 +26,9 @@ namespace dorvalin {
 struct Engine {
   Engine(CurrentJob& job, ProgressDisplay& progress, RunHost& host)
       : job(job), progress(progress), host(host) {}
+  // An engine with a stop request of its own (a copy worker's: the files in hand finish).
+  Engine(CurrentJob& job, ProgressDisplay& progress, RunHost& host, StopRequest& stop)
+      : job(job), progress(progress), host(host), stop(stop) {}
 
   CurrentJob& job;
   ProgressDisplay& progress;
@@ -49,6 +54,8 @@ struct Engine {
   std::vector<char> sourceBuffer, targetBuffer;
   // "Dorvalin 1.0": the start line and the boxes.
   std::string title;
+  // New files being copied by the copier's workers, whose reports are still to be written.
+  std::unique_ptr<PendingReports> pending;
 };
 
 // The window title: the product name and the version as major.minor.

@@ -13,6 +13,9 @@ struct RunSettings {
   int64_t deleteGuardFiles = 100;
   // How many logs of earlier runs are kept beside the log (Dorvalin.log.1 ...); 0 keeps none.
   int64_t keepLogs = 10;
+  // Threads that copy new files (missing targets) while the run goes on; 1 copies each one in
+  // turn, 0 takes the default (kDefaultCopyWorkers, at most one per core).
+  int64_t copyWorkers = 0;
   // --allow-deletions: this run passes the guard without asking.
   bool allowDeletions = false;
 };

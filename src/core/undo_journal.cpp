@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "core/report_line.h"
@@ -76,6 +77,8 @@ bool UndoJournal::Start() {
 bool UndoJournal::Record(const UndoEntry& entry) {
   if (m_fd < 0) return false;
   const std::string line = UndoLine(entry);
+  static std::mutex writing;  // the copy workers record into the run's journal too
+  std::lock_guard<std::mutex> lock(writing);
   size_t done = 0;
   while (done < line.size()) {
     const ssize_t n = write(m_fd, line.data() + done, line.size() - done);
@@ -87,8 +90,15 @@ bool UndoJournal::Record(const UndoEntry& entry) {
 }
 
 void UndoJournal::Close() {
-  if (m_fd >= 0) close(m_fd);
+  if (m_fd >= 0 && !m_borrowed) close(m_fd);
   m_fd = -1;
+  m_borrowed = false;
+}
+
+void UndoJournal::RecordInto(const UndoJournal& run) {
+  Close();
+  m_fd = run.m_fd;
+  m_borrowed = true;
 }
 
 std::string DefaultUndoPath() { return platform::StateHome() + "/Dorvalin/Dorvalin.undo"; }

@@ -42,12 +42,16 @@ class UndoJournal {
   // regular file. Returns false when it cannot be had; the run goes on without one.
   bool Start();
   // Adds one entry with one write. Returns false when it could not be written.
+  // Safe from several threads: a line is one write, never broken by another thread's.
   bool Record(const UndoEntry& entry);
   void Close();
+  // Records into `run`'s open journal from now on (a copy worker's engine), without owning it.
+  void RecordInto(const UndoJournal& run);
 
  private:
   std::string m_path;
   int m_fd = -1;
+  bool m_borrowed = false;  // the descriptor is another journal's
 };
 
 // $XDG_STATE_HOME/Dorvalin/Dorvalin.undo, beside the log.

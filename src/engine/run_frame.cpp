@@ -111,6 +111,7 @@ bool InitSyncFiles(Engine& engine) {
 }
 
 void FinishSyncFiles(Engine& engine) {
+  SettleReports(engine);  // every file in hand is reported, and its folder flushed
   MakeWritesDurable(engine);
   engine.undo.Close();
   engine.roots.Release();

@@ -88,6 +88,7 @@ void MainPass(Engine& e, const std::string& source, const std::string& target,
 }
 
 void Finish(Engine& e, size_t walked) {
+  SettleReports(e);  // the copies still in hand count
   e.state.SkippedCount = int32_t(walked) - e.state.CopiedCount;
   AddSkippedBytes(e, 0);
   e.host.AddPairIfNew(e.job.Source(), e.job.Target(), e.job.Exclude(), e.job.Description());
@@ -138,6 +139,7 @@ void DoSyncFiles(Engine& e) {
   const std::vector<uint64_t> sizes = NoteTotals(e, list);
   e.overall.SetPhase(MainPhase(e));
   MainPass(e, source, pair.target, list, sizes);
+  SettleReports(e);  // the second pass sees every file the first one copied
   e.progress.SetBarWidth(Bar::shpTotal, kBarScale);
   size_t walked = list.size();
   list = EntryList();

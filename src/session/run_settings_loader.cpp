@@ -29,6 +29,7 @@ void LoadRunSettings(Engine& engine, const SettingsStore& store) {
       ReadWhole(store, "DeleteGuardPercent", defaults.deleteGuardPercent);
   engine.settings.deleteGuardFiles = ReadWhole(store, "DeleteGuardFiles", defaults.deleteGuardFiles);
   engine.settings.keepLogs = ReadWhole(store, "KeepLogs", defaults.keepLogs);
+  engine.settings.copyWorkers = ReadWhole(store, "Workers", defaults.copyWorkers);
 }
 
 }  // namespace dorvalin

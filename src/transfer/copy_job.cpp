@@ -112,6 +112,8 @@ bool CopyJob::Prepare() {
     AddReportLine(e, report::CopyFailed(m_target, m_source));
     return false;
   }
+  // A file handed off earlier that may write this name, or one beside it, is done first.
+  if (e.pending && e.pending->Waiting() && e.pending->Touches(m_target)) SettleReports(e);
   m_tgt = e.targetFolder.Stat(m_target);
   m_existed = m_tgt.Exists();
   if (m_tgt.kind == EntryKind::Error) {

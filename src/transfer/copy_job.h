@@ -26,8 +26,13 @@ class CopyJob {
   CopyJob(Engine& engine, const std::string& source, const std::string& target, bool full)
       : e(engine), m_source(source), m_target(target), m_full(full) {}
   void Run();
+  // The steps after Prepare, for a missing target whose source Prepare saw as `source`: on a
+  // copy worker's engine.
+  void RunPrepared(const FileStatus& source, int64_t startSeconds);
 
  private:
+  bool HandedOff();
+  void CopyPrepared();
   bool Prepare();
   bool PreChecksSkip();
   bool ReadOnlyRefused();

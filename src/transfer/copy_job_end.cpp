@@ -18,6 +18,7 @@
 #include "platform/fs.h"
 #include "platform/shell_ops.h"
 #include "transfer/copy_job.h"
+#include "transfer/copy_pool.h"
 #include "transfer/copy_progress.h"
 #include "transfer/file_access.h"
 #include "transfer/file_copier.h"
@@ -156,7 +157,27 @@ void CopyJob::FailEnd() {
 void CopyJob::Run() {
   m_startSeconds = int64_t(time(nullptr));
   e.host.Yield();
-  if (!Prepare()) return;
+  if (!Prepare() || HandedOff()) return;
+  CopyPrepared();
+}
+
+// A missing target of at most one block goes to a copy worker, when the run has them.
+bool CopyJob::HandedOff() {
+  if (m_existed || m_size > BlockSize) return false;
+  CopyPool* pool = PoolFor(e);
+  if (!pool) return false;
+  pool->Hand({m_source, m_target, m_full, m_src, m_startSeconds});
+  return true;
+}
+
+void CopyJob::RunPrepared(const FileStatus& source, int64_t startSeconds) {
+  m_src = source;
+  m_size = source.size;
+  m_startSeconds = startSeconds;
+  CopyPrepared();
+}
+
+void CopyJob::CopyPrepared() {
   const std::string name = GetFileName(m_target);
   e.progress.SetCaption(Caption::lblCopying, (m_existed ? "Updating: " : "Copying: ") + name);
   e.progress.SetCaption(Caption::lblStatus, "Size: " + FormatGrouped(m_size));

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -67,12 +69,16 @@ class Journal {
     return journal;
   }
 
-  const Entry* Find(const std::string& path) const {
+  // The copy workers mark and clear too: every use of the entries holds the lock.
+  std::optional<Entry> Find(const std::string& path) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_entries.find(path);
-    return it == m_entries.end() ? nullptr : &it->second;
+    if (it == m_entries.end()) return std::nullopt;
+    return it->second;
   }
 
   bool Add(const std::vector<std::pair<std::string, Entry>>& entries) {
+    std::lock_guard<std::mutex> lock(m_mutex);
     std::string records;
     for (const auto& [path, entry] : entries)
       records += std::string("+") + entry.kind + " " + std::to_string(entry.inode) + " " + path +
@@ -83,6 +89,7 @@ class Journal {
   }
 
   void Drop(const std::string& path) {
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_entries.erase(path) == 0) return;
     // A drop that does not reach the disk only makes the next run look at one file again.
     (void)platform::AppendDurably(m_path, "-" + path + '\0');
@@ -136,6 +143,7 @@ class Journal {
 
   std::string m_path;
   std::map<std::string, Entry> m_entries;
+  mutable std::mutex m_mutex;
 };
 
 }  // namespace
@@ -163,12 +171,12 @@ Mark MarkOf(const std::string& path) {
     const Mark mark = FromValue(value);
     if (mark != Mark::None) return mark;
   }
-  const Entry* entry = Journal::Get().Find(Absolute(path));
+  const std::optional<Entry> entry = Journal::Get().Find(Absolute(path));
   return entry ? FromKind(entry->kind) : Mark::None;
 }
 
 uint64_t ExchangedInode(const std::string& temporary) {
-  const Entry* entry = Journal::Get().Find(Absolute(temporary));
+  const std::optional<Entry> entry = Journal::Get().Find(Absolute(temporary));
   return entry ? entry->inode : 0;
 }
 
