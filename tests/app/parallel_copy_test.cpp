@@ -2,10 +2,12 @@
 // the same log byte for byte (but for the two time stamps), the same standard output and error,
 // the same exit status and the same target on disk. The tree mixes what the main thread does
 // itself between the handed-off files: in-place updates, files of more than one block, links,
-// a folder where a file should go, and an old set-aside file beside a new target.
+// a folder where a file should go, a file where a folder should go, and an old set-aside file
+// beside a new target.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,15 +39,19 @@ void MakeSource(const std::string& source) {
   WriteFile(source + "d07/in-the-way", "a file whose target is a folder");
   WriteFile(source + "d09/left.txt", "new, beside an old set-aside file");
   WriteFile(source + "top.txt", "a file in the root");
+  WriteFile(source + "blocked/one.txt", "its folder cannot be made");
   ASSERT_EQ(symlink("f001.dat", (source + "d11/link").c_str()), 0);
 }
 
 void MakeTarget(const std::string& target) {
+  SCOPED_TRACE("target");
   MakeFolder(target);
   WriteFile(target + "d05/update.txt", "the old content of an old file");
   SetTimes(target + "d05/update.txt", 1000000000, 0);
   MakeFolder(target + "d07/in-the-way");
-  WriteFile(target + "d09/left.txt.Dorvalin1", "left by a killed run");
+  const std::string left = WriteFile(target + "d09/left.txt.Dorvalin1", "left by a killed run");
+  ASSERT_EQ(setxattr(left.c_str(), "user.dorvalin.unfinished", "set-aside", 9, 0), 0);
+  WriteFile(target + "blocked", "a file where a folder should be");
 }
 
 // The log without the time of the start line and of the summary line.
@@ -83,10 +89,10 @@ TEST(ParallelCopy, ReportsAndWritesWhatACopyOfOneFileAfterAnotherDoes) {
   MakeSource(source);
   const Copy one = FirstCopy(source, target, "1");
   ASSERT_FALSE(one.result.timedOut);
-  EXPECT_EQ(one.result.exitCode, 1);  // the folder in the way and the old set-aside file
+  EXPECT_EQ(one.result.exitCode, 1);  // the entries in the way and the old set-aside file
   EXPECT_EQ(CountLines(one.log, "Copied: "), kFolders * kFilesPerFolder + 4) << one.log;
   EXPECT_EQ(CountLines(one.log, "Updated: "), 1);
-  EXPECT_EQ(CountLines(one.log, "Copy Failed: "), 1);
+  EXPECT_EQ(CountLines(one.log, "Copy Failed: "), 2);
   EXPECT_EQ(CountLines(one.log, "Error: "), 1);
   EXPECT_EQ(ReadFile(target + "d05/big.bin"), SeededBytes(kBlock + 4097, 7));
   EXPECT_EQ(GetMtime(target + "d00/f001.dat"), GetMtime(source + "d00/f001.dat"));
