@@ -27,9 +27,11 @@ bool SafeToWrite(Engine& e, const std::string& path) {
   return e.linkGuard.FolderIsSafe(RootOf(e, path), path);
 }
 
+// Trashing is a rename: a file needs no write bit of its own for it, so a read-only file goes to
+// the trash, and comes back from it, with its own bits. A folder needs its own (its ".." entry).
 void MakeWritable(const std::string& path) {
   FileStatus st = platform::StatEntry(path);
-  if (st.Exists()) platform::SetPermissions(path, st.mode | 0200);
+  if (st.kind == platform::EntryKind::Folder) platform::SetPermissions(path, st.mode | 0200);
 }
 
 // Deletes an existing target before a replacing copy or move, under the read-only rules.

@@ -67,6 +67,8 @@ bool CopyJob::SetAsideLongerTarget() {
     return false;
   }
   NoteMoved(e, m_target, name);
+  // The old content keeps its own bits, in the trash too: only the new target is written.
+  if (m_madeWritable) platform::SetPermissions(name, m_tgt.mode);
   m_setAside = name;
   m_targetSize = 0;  // the new target starts empty: every block counts as changed
   return true;

@@ -52,6 +52,15 @@ class UndoTest : public ::testing::Test {
     Put(target + "onlydir/x.txt", "x", 1500000000);
   }
 
+  // Read-only files, which --readonly lets go: one the same on both sides, one replaced. They go
+  // to the trash, and come back, with their own bits.
+  void PutReadOnlyFiles() {
+    Put(source + "ro.txt", "read only", 1600000400, 0444);
+    Put(target + "ro.txt", "read only", 1600000400, 0444);
+    Put(source + "rodiff.txt", "new", 1600000500);
+    Put(target + "rodiff.txt", "older and longer", 1500000000, 0444);
+  }
+
   ProgramResult Run(std::vector<std::string> args) {
     args.push_back("--hide");
     return RunProgram(args);
@@ -74,6 +83,7 @@ TEST_F(UndoTest, EveryActionIsTakenBackEntryByEntry) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.action);
     SetUp();
+    PutReadOnlyFiles();
     const std::string before = Trees(source, target);
     const bool rename = c.action == std::string("--rename");
     std::vector<std::string> args = {rename ? source + "new.txt" : source};
