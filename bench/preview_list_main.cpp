@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/quiet_host.h"
 #include "session/editor_model.h"
 #include "pairwindow/form_preview.h"
 
@@ -37,41 +38,12 @@ long ResidentBytes() {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
-class NoDisplay : public dorvalin::ProgressDisplay {
- public:
-  void SetCaption(dorvalin::Caption, const std::string&) override {}
-  std::string CaptionText(dorvalin::Caption) const override { return {}; }
-  void SetVisible(dorvalin::Caption, bool) override {}
-  void SetColour(dorvalin::Caption, dorvalin::CaptionColour) override {}
-  int BarWidth(dorvalin::Bar) const override { return 0; }
-  void SetBarWidth(dorvalin::Bar, int) override {}
-};
-
 class PaintCounter : public QObject {
  public:
   int paints = 0;
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::Paint) ++paints;
     return false;
-  }
-};
-
-class NoHost : public dorvalin::RunHost {
- public:
-  void Yield() override {}
-  void EnableControls(bool) override {}
-  void ClearProgress() override {}
-  void StartElapsedTimer() override {}
-  void StopElapsedTimer() override {}
-  void SetRunCaption(const std::string&) override {}
-  void ShowWarning(const std::string&) override {}
-  void FocusSource() override {}
-  void CreatePreviewList() override {}
-  void AddPreviewEntry(const dorvalin::ReportPiece&, bool) override {}
-  void ShowPreviewList() override {}
-  int AddPairIfNew(const std::string&, const std::string&, const std::string&,
-                   const std::string&) override {
-    return 0;
   }
 };
 
@@ -101,9 +73,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   dorvalin::SettingsStore store("/nonexistent/Dorvalin.conf");  // never written
   dorvalin::EditorModel model(store);
-  NoDisplay display;
-  NoHost host;
-  dorvalin::Engine engine(model, display, host);
+  dorvalin::QuietHost host;
+  dorvalin::Engine engine(model, host, host);
 
   const long before = ResidentBytes();
   std::vector<dorvalin::PreviewEntry> entries = PlannedOperations(count);
