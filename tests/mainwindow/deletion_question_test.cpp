@@ -28,6 +28,18 @@ void AnswerNextBox(const QString& text, QString* question) {
   });
 }
 
+// Presses `key` on the focus widget of the next message box, as a user who answers without
+// reading would, and notes the question.
+void PressOnNextBox(Qt::Key key, QString* question) {
+  QTimer::singleShot(10, [key, question] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return PressOnNextBox(key, question);
+    *question = box->text();
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && box->isAncestorOf(focus) ? focus : box, key);
+  });
+}
+
 }  // namespace
 
 class DeletionQuestionTest : public QObject {
@@ -40,6 +52,11 @@ class DeletionQuestionTest : public QObject {
 
   // A stored Refresh whose source kept 10 of 130 files; runs it by Enter, as a user would.
   void RunRefreshAnswering(const QString& answer, QString* question) {
+    RunRefresh([&] { AnswerNextBox(answer, question); });
+  }
+
+  template <typename Answer>
+  void RunRefresh(Answer answer) {
     m_source = MakeTempFolder("src");
     m_target = MakeTempFolder("dst");
     for (int i = 0; i < 10; ++i) WriteFile(m_source + "kept" + std::to_string(i), "k");
@@ -55,7 +72,7 @@ class DeletionQuestionTest : public QObject {
     m_window->SetPairWindows(MakePairWindows(m_window.get(), *m_model, m_window->SyncEngine()));
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    AnswerNextBox(answer, question);
+    answer();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   }
 
@@ -74,6 +91,19 @@ class DeletionQuestionTest : public QObject {
     QVERIFY(Exists(m_target + "lost0"));
     QVERIFY(Exists(m_target + "lost119"));
     QCOMPARE(m_window->SyncEngine().state.FailureCount, 1);
+  }
+
+  // Enter and Escape on the box both keep the backup: skipping is the default.
+  void enterOrEscapeOnTheBoxSkipsTheDeletions() {
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+      QString question;
+      RunRefresh([&] { PressOnNextBox(key, &question); });
+      QVERIFY(question.startsWith("This Refresh would move 120 of 130 files"));
+      QVERIFY(Exists(m_target + "lost0"));
+      QVERIFY(Exists(m_target + "lost119"));
+      QVERIFY(Exists(m_target + "kept9"));
+      cleanup();
+    }
   }
 
   void movingToTheTrashCarriesThemOut() {
