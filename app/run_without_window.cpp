@@ -46,6 +46,24 @@ void CatchStopSignals() {
   signal(SIGPIPE, SIG_IGN);
 }
 
+// The console host and the engine of a run without a window, with the program's log and undo
+// journal. The status line is for a person watching a terminal; cron, pipes and files get it
+// only when asked for.
+struct ConsoleRun {
+  ConsoleRun(EditorModel& model, const CommandLine& line)
+      : host(model, line.Has("verbose"),
+             line.Has("progress") || (isatty(2) && !line.Has("verbose"))),
+        engine(model, host, host) {
+    host.WatchRun(engine.state);
+    engine.title = ProgramTitle();
+    engine.log.SetPath(DefaultLogPath());
+    engine.undo.SetPath(DefaultUndoPath());
+  }
+
+  ConsoleHost host;
+  Engine engine;
+};
+
 }  // namespace
 
 int RunWithoutWindow(const CommandLine& line) {
@@ -63,15 +81,8 @@ int RunWithoutWindow(const CommandLine& line) {
   EditorModel model(store);
   const StartOutcome start = LoadAndApplyCommandLine(model, line);
   if (!start.ok()) return 2;
-  // The status line is for a person watching a terminal; cron, pipes and files get it only
-  // when asked for.
-  const bool verbose = line.Has("verbose");
-  ConsoleHost host(model, verbose, line.Has("progress") || (isatty(2) && !verbose));
-  Engine engine(model, host, host);
-  host.WatchRun(engine.state);
-  engine.title = ProgramTitle();
-  engine.log.SetPath(DefaultLogPath());
-  engine.undo.SetPath(DefaultUndoPath());
+  ConsoleRun run(model, line);
+  Engine& engine = run.engine;
   engine.state.CompareAll = start.compareAll;
   engine.state.ExtendedMode = model.ExtendedMode();
   engine.settings.allowDeletions = line.Has("allow-deletions");
@@ -95,15 +106,9 @@ int UndoWithoutWindow(const CommandLine& line) {
   SettingsStore store(SettingsStore::DefaultPath());
   store.Reload();  // for the [Settings] an undo run uses too (KeepLogs)
   EditorModel model(store);
-  const bool verbose = line.Has("verbose");
-  ConsoleHost host(model, verbose, line.Has("progress") || (isatty(2) && !verbose));
-  Engine engine(model, host, host);
-  host.WatchRun(engine.state);
-  engine.title = ProgramTitle();
-  engine.log.SetPath(DefaultLogPath());
-  engine.undo.SetPath(DefaultUndoPath());
-  (void)RunUndo(engine, store, line.Has("preview"));
-  return RunFailed(engine.state) ? 1 : 0;
+  ConsoleRun run(model, line);
+  (void)RunUndo(run.engine, store, line.Has("preview"));
+  return RunFailed(run.engine.state) ? 1 : 0;
 }
 
 }  // namespace dorvalin
