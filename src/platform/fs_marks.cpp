@@ -7,6 +7,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdint>
+
 #include "platform/below.h"
 #include "platform/file_marks.h"
 
@@ -25,6 +27,31 @@ std::string AttributePath(const EntryPlace& place) {
   return "/proc/self/fd/" + std::to_string(place.dirfd()) + "/" + place.name;
 }
 
+// getxattrat (Linux 6.13): the name looked up in the held folder itself, without the walk
+// through /proc that the path form needs (which costs as much again as the rest of a look at
+// an unchanged file). The number is the same on every architecture.
+constexpr long kGetXattrAt = 464;
+
+struct XattrArgs {
+  uint64_t value;
+  uint32_t size;
+  uint32_t flags;
+};
+
+ssize_t GetAttributeAt(const EntryPlace& place, const std::string& name, char* buffer,
+                       size_t size) {
+  static bool missing = false;
+  if (missing) {
+    errno = ENOSYS;
+    return -1;
+  }
+  XattrArgs args{reinterpret_cast<uint64_t>(buffer), uint32_t(size), 0};
+  const long n = syscall(kGetXattrAt, place.dirfd(), place.name.c_str(), AT_SYMLINK_NOFOLLOW,
+                         name.c_str(), &args, sizeof args);
+  if (n < 0 && errno == ENOSYS) missing = true;
+  return ssize_t(n);
+}
+
 }  // namespace
 
 int SetAttributeFd(int fd, const std::string& name, const std::string& value) {
@@ -40,10 +67,13 @@ int SetAttribute(const std::string& path, const std::string& name, const std::st
 
 bool GetAttribute(const std::string& path, const std::string& name, std::string& value) {
   const EntryPlace place = PlaceOf(path);
-  const std::string entry = AttributePath(place);
-  if (entry.empty()) return false;
+  if (!place.ok()) return false;
   char buffer[64];
-  const ssize_t n = lgetxattr(entry.c_str(), name.c_str(), buffer, sizeof buffer);
+  ssize_t n = GetAttributeAt(place, name, buffer, sizeof buffer);
+  if (n < 0 && errno == ENOSYS) {
+    const std::string entry = AttributePath(place);
+    n = lgetxattr(entry.c_str(), name.c_str(), buffer, sizeof buffer);
+  }
   if (n < 0) return false;
   value.assign(buffer, size_t(n));
   return true;
