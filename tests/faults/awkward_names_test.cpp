@@ -17,6 +17,7 @@
 #include "app/process_runner.h"
 #include "core/path_helpers.h"
 #include "core/report_line.h"
+#include "support/percent_decoded.h"
 
 namespace dorvalin::testing {
 namespace {
@@ -74,19 +75,6 @@ std::set<std::string> Prefixed(const std::string& folder, const std::set<std::st
   std::set<std::string> paths;
   for (const std::string& name : names) paths.insert(folder + name);
   return paths;
-}
-
-std::string PercentDecoded(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
 }
 
 // The home trash as the file manager reads it: each .trashinfo's decoded Path, with the content

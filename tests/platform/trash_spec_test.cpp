@@ -19,6 +19,7 @@
 #include "platform/below.h"
 #include "platform/shell_ops.h"
 #include "support/ext4_mount.h"
+#include "support/percent_decoded.h"
 #include "support/temp_tree.h"
 
 namespace dorvalin::platform {
@@ -27,19 +28,6 @@ namespace {
 using testing::MakeTempFolder;
 using testing::ReadFile;
 using testing::WriteFile;
-
-std::string Decoded(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      out += char(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      out += text[i];
-    }
-  }
-  return out;
-}
 
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;
@@ -76,7 +64,7 @@ std::map<std::string, Trashed> ReadTrash(const std::string& trash) {
     struct tm local = {};
     strptime(match[2].str().c_str(), "%Y-%m-%dT%H:%M:%S", &local);
     local.tm_isdst = -1;
-    entries[name] = {Decoded(match[1].str()), mktime(&local)};
+    entries[name] = {testing::PercentDecoded(match[1].str()), mktime(&local)};
   }
   return entries;
 }
