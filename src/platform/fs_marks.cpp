@@ -7,6 +7,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/below.h"
@@ -40,7 +41,7 @@ struct XattrArgs {
 
 ssize_t GetAttributeAt(const EntryPlace& place, const std::string& name, char* buffer,
                        size_t size) {
-  static bool missing = false;
+  static std::atomic<bool> missing{false};  // the copy workers look too
   if (missing) {
     errno = ENOSYS;
     return -1;

@@ -23,8 +23,9 @@ bool LockExclusive(int fd) {
 }
 
 // Opens `path` for appending and locks it, making sure the locked file is the one at the name.
+// Each new attempt means another process rewrote the file meanwhile, which is progress.
 int OpenLocked(const std::string& path, bool& created) {
-  for (int attempt = 0; attempt < 8; ++attempt) {
+  for (int attempt = 0; attempt < 10000; ++attempt) {
     int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0 && errno == ENOENT) {
       fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
