@@ -6,8 +6,8 @@
 
 namespace dorvalin::platform {
 
-// Appends `bytes` under an exclusive lock and makes them durable (the folder is made, mode 0700,
-// when missing). Returns false when they may not be on the disk.
+// Appends `bytes` under an exclusive lock and makes them durable (the folder is made when
+// missing). Returns false when they may not be on the disk.
 [[nodiscard]] bool AppendDurably(const std::string& path, const std::string& bytes);
 
 // Reads the whole file; a missing file reads as empty. Returns false on another error.

@@ -41,28 +41,33 @@ TEST(JournalFile, AppendsOfSeveralProcessesSurviveRewrites) {
     }
     writers.push_back(pid);
   }
-  // Meanwhile: read, and rewrite with what was read; a rewrite that would drop an append made
-  // since the read must not happen.
+  // Meanwhile, until every writer is done: read, and rewrite with what was read; a rewrite that
+  // would drop an append made since the read must not happen. (How many go through depends on
+  // how the processes interleave.)
   int rewrites = 0;
-  for (int round = 0; round < 200; ++round) {
+  for (size_t done = 0; done < writers.size();) {
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(path, bytes));
     rewrites += RewriteIfUnchanged(path, bytes.size(), bytes);
+    for (pid_t& pid : writers) {
+      int status = 0;
+      if (pid <= 0 || waitpid(pid, &status, WNOHANG) != pid) continue;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      pid = 0;
+      ++done;
+    }
   }
-  for (pid_t pid : writers) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  RecordProperty("rewrites", rewrites);
+  // With nobody appending, a rewrite goes through, and keeps what it was given.
   std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(path, bytes));
+  EXPECT_TRUE(RewriteIfUnchanged(path, bytes.size(), bytes));
   ASSERT_TRUE(ReadWholeFile(path, bytes));
   const std::set<std::string> records = Records(bytes);
   EXPECT_EQ(records.size(), size_t(kWriters * kEach));
   for (int w = 0; w < kWriters; ++w)
     for (int i = 0; i < kEach; ++i)
       EXPECT_EQ(records.count("w" + std::to_string(w) + "-" + std::to_string(i)), 1u);
-  EXPECT_GT(rewrites, 0);
-  RecordProperty("rewrites", rewrites);
 }
 
 TEST(JournalFile, ARewriteAfterAnAppendIsRefused) {
