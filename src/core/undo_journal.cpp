@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "core/log_files.h"
 #include "core/report_line.h"
 #include "platform/environment.h"
 
@@ -64,9 +65,16 @@ bool ParseLine(const std::string& line, UndoEntry& entry) {
 
 }  // namespace
 
-bool UndoJournal::Start() {
+void UndoJournal::Begin(int64_t keep) {
   Close();
-  if (m_path.empty()) return false;
+  m_keep = keep;
+  m_pending = !m_path.empty();
+}
+
+// The first change of a run: the last journal joins the kept ones and a fresh one begins.
+bool UndoJournal::Start() {
+  m_pending = false;
+  RotateLogs(m_path, m_keep);
   m_fd = open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_NOFOLLOW | O_NONBLOCK |
                                   O_CLOEXEC, 0600);
   struct stat st;
@@ -75,10 +83,11 @@ bool UndoJournal::Start() {
 }
 
 bool UndoJournal::Record(const UndoEntry& entry) {
-  if (m_fd < 0) return false;
+  if (m_owner) return m_owner->Record(entry);
   const std::string line = UndoLine(entry);
-  static std::mutex writing;  // the copy workers record into the run's journal too
-  std::lock_guard<std::mutex> lock(writing);
+  std::lock_guard<std::mutex> lock(m_writing);  // the copy workers record into it too
+  if (m_pending && !Start()) return false;
+  if (m_fd < 0) return false;
   size_t done = 0;
   while (done < line.size()) {
     const ssize_t n = write(m_fd, line.data() + done, line.size() - done);
@@ -90,15 +99,15 @@ bool UndoJournal::Record(const UndoEntry& entry) {
 }
 
 void UndoJournal::Close() {
-  if (m_fd >= 0 && !m_borrowed) close(m_fd);
+  if (m_fd >= 0) close(m_fd);
   m_fd = -1;
-  m_borrowed = false;
+  m_pending = false;
+  m_owner = nullptr;
 }
 
-void UndoJournal::RecordInto(const UndoJournal& run) {
+void UndoJournal::RecordInto(UndoJournal& run) {
   Close();
-  m_fd = run.m_fd;
-  m_borrowed = true;
+  m_owner = &run;
 }
 
 std::string DefaultUndoPath() { return platform::StateHome() + "/Dorvalin/Dorvalin.undo"; }

@@ -4,6 +4,7 @@
 // the log as Dorvalin.undo and is restarted with it; `dorvalin --undo` reads it back.
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,20 +39,28 @@ class UndoJournal {
   // Where the journal is kept; empty keeps none (tests of the engine alone).
   void SetPath(const std::string& path) { m_path = path; }
   const std::string& Path() const { return m_path; }
-  // Restarts the journal for a run: an empty file, private to the user, used only when it is a
-  // regular file. Returns false when it cannot be had; the run goes on without one.
-  bool Start();
+  // Begins the journal of a real run. The file is restarted at the run's first change, so a run
+  // that changes nothing leaves the last one's journal to undo: the journal before joins the
+  // kept ones (Dorvalin.undo.1 ..., as many as `keep`, like the logs) and an empty file, private
+  // to the user and used only when it is a regular file, takes its place. When it cannot be
+  // had the run goes on without one.
+  void Begin(int64_t keep);
   // Adds one entry with one write. Returns false when it could not be written.
   // Safe from several threads: a line is one write, never broken by another thread's.
   bool Record(const UndoEntry& entry);
   void Close();
-  // Records into `run`'s open journal from now on (a copy worker's engine), without owning it.
-  void RecordInto(const UndoJournal& run);
+  // Records into `run`'s journal from now on (a copy worker's engine), without owning it.
+  void RecordInto(UndoJournal& run);
 
  private:
+  bool Start();
+
   std::string m_path;
   int m_fd = -1;
-  bool m_borrowed = false;  // the descriptor is another journal's
+  int64_t m_keep = 0;
+  bool m_pending = false;          // begun, not yet restarted
+  UndoJournal* m_owner = nullptr;  // a worker's: the run's journal
+  std::mutex m_writing;
 };
 
 // $XDG_STATE_HOME/Dorvalin/Dorvalin.undo, beside the log.

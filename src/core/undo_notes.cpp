@@ -1,7 +1,6 @@
 #include "core/undo_notes.h"
 
 #include "core/engine.h"
-#include "core/log_files.h"
 #include "platform/fs.h"
 #include "platform/shell_ops.h"
 
@@ -52,10 +51,7 @@ void NoteRestored(Engine& e, const std::string& path) {
   (void)e.undo.Record(WithStatus(UndoKind::Restored, path));
 }
 
-void StartUndoJournal(Engine& e) {
-  RotateLogs(e.undo.Path(), e.settings.keepLogs);
-  (void)e.undo.Start();
-}
+void StartUndoJournal(Engine& e) { e.undo.Begin(e.settings.keepLogs); }
 
 bool MakeFoldersFor(Engine& e, const std::string& path) {
   std::vector<std::string> made;

@@ -27,8 +27,8 @@ void NoteUpdated(Engine& engine, const std::string& path);
 // Notes an entry undo put back from the trash: undoing the undo trashes it again.
 void NoteRestored(Engine& engine, const std::string& path);
 
-// Starts the journal of a real run: the last one is kept as Dorvalin.undo.1 (and so on, as many
-// as the logs, KeepLogs), then an empty one begins.
+// Begins the journal of a real run (UndoJournal::Begin): at its first change the last one is kept
+// as Dorvalin.undo.1 (and so on, as many as the logs, KeepLogs) and an empty one begins.
 void StartUndoJournal(Engine& engine);
 
 // Makes every missing folder before the last separator of `path` and notes the ones it made.

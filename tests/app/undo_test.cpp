@@ -150,6 +150,7 @@ TEST_F(UndoTest, AKilledRunIsUndoneToo) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }  // killed with SIGKILL here
   ASSERT_TRUE(Exists(target + "many")) << "the run was killed before it began";
+  ASSERT_EQ(ReadFile(LogPath()).find("Done."), std::string::npos) << "the run ended first";
   const ProgramResult undo = RunProgram({"--undo"});
   ASSERT_FALSE(undo.timedOut);
   EXPECT_FALSE(Exists(target + "many")) << undo.out << undo.err;
@@ -198,6 +199,16 @@ TEST_F(UndoTest, AFolderStandingWhereTheRunMadeAFileIsLeftAlone) {
             std::string::npos)
       << undo.err;
   EXPECT_EQ(ReadFile(target + "new.txt/mine"), "the user's own");
+}
+
+TEST_F(UndoTest, ARunThatChangesNothingKeepsTheLastRunsJournal) {
+  ASSERT_EQ(Run({source, target, "--refresh", "--readonly", "--run"}).exitCode, 0);
+  // Nothing left to do, and a pair refused (its target inside its source): no change.
+  ASSERT_EQ(Run({source, target, "--refresh", "--readonly", "--run"}).exitCode, 0);
+  ASSERT_EQ(Run({source, source + "sub/", "--publish", "--run"}).exitCode, 1);
+  ASSERT_EQ(RunProgram({"--undo"}).exitCode, 1);  // same.txt was updated in place
+  EXPECT_EQ(ReadFile(target + "only.txt"), "only in the target");
+  EXPECT_EQ(ReadFile(target + "onlydir/x.txt"), "x");
 }
 
 TEST_F(UndoTest, WithoutAJournalThereIsNothingToUndo) {
