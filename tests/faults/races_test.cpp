@@ -116,6 +116,13 @@ class RaceTest : public ::testing::TestWithParam<RaceCase> {
     if (swap == Swap::Removed) return;  // what was there is gone with the folder
     const RaceCase& c = GetParam();
     const std::string action = c.action;
+    // A file that met its folder gone for a moment (between the rename and the new folder) is
+    // failed by one line naming that folder: "Error: .../victim/ does not exist.".
+    int folderFailures = 0;
+    for (size_t at = result.err.find("victim/ does not exist.\n"); at != std::string::npos;
+         at = result.err.find("victim/ does not exist.\n", at + 1))
+      ++folderFailures;
+    int unaccounted = 0;
     for (int i = 0; i < kFiles; ++i) {
       const std::string name = FileName(i);
       const bool named = result.err.find("victim/" + name + "\n") != std::string::npos;
@@ -134,7 +141,9 @@ class RaceTest : public ::testing::TestWithParam<RaceCase> {
       const std::string& to = c.targetOnly ? source : target;
       const std::string there = InTree(to, "victim", name);
       const std::string away = InTree(to, "victim.away", name);
-      EXPECT_TRUE(there == Content(i) || away == Content(i)) << seen << name << "\n" << result.err;
+      if (there == Content(i) || away == Content(i)) continue;
+      ++unaccounted;
+      EXPECT_LE(unaccounted, folderFailures) << seen << name << "\n" << result.err;
     }
   }
 
