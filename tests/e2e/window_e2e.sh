@@ -39,20 +39,35 @@ wait_for() {
   return 1
 }
 
-# A display of its own: Xvfb picks a free number and writes it to the pipe.
-exec 3> "$root/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$root/xvfb.log" 2>&1 &
-xvfb=$!
-pids+=($xvfb)
-exec 3>&-
-# Until it names its display, or gives up.
-wait_for 50 sh -c "test -s '$root/display' || ! kill -0 $xvfb" || true
-test -s "$root/display" || skip "Xvfb cannot start: $(tail -n 3 "$root/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$root/display")"
-openbox --sm-disable > "$root/openbox.log" 2>&1 &
-pids+=($!)
-wait_for 50 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-  skip "openbox does not start on $DISPLAY"
+# A display of its own (Xvfb picks a free number and writes it to the pipe) with openbox on it.
+# The servers of other tests start and stop beside it, and a display can be lost in that race
+# (openbox cannot open it): a new one is tried before the case is skipped.
+start_display() {
+  exec 3> "$root/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp > "$root/xvfb.log" 2>&1 &
+  local xvfb=$!
+  pids+=($xvfb)
+  exec 3>&-
+  # Until it names its display, or gives up.
+  wait_for 100 sh -c "test -s '$root/display' || ! kill -0 $xvfb" || true
+  if ! test -s "$root/display"; then
+    why="Xvfb cannot start: $(tail -n 3 "$root/xvfb.log")"
+    kill "$xvfb" 2> /dev/null
+    return 1
+  fi
+  export DISPLAY=":$(head -n 1 "$root/display")"
+  openbox --sm-disable > "$root/openbox.log" 2>&1 &
+  local wm=$!
+  pids+=($wm)
+  local managed='xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+  wait_for 100 sh -c "$managed || ! kill -0 $wm" || true
+  sh -c "$managed" > /dev/null 2>&1 && return 0
+  why="openbox does not start on $DISPLAY: $(tail -n 1 "$root/openbox.log")"
+  kill "$wm" "$xvfb" 2> /dev/null
+  return 1
+}
+why=""
+start_display || start_display || start_display || skip "$why"
 
 # The made-up home: Photos and Documents, a backup folder, and the settings of two pairs.
 home="$root/home/sam"
