@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real program on a display of its own (Xvfb) with a window manager (openbox), driven by real
-# key events (xdotool, through the X server) over a made-up home with two stored pairs; every
+# key and mouse events (xdotool, through the X server) over a made-up home with two stored pairs; every
 # case is judged by the disk afterwards. Exit 77 (skipped) where the display cannot start.
 #   window_e2e.sh CASE PATH/TO/dorvalin
 set -uo pipefail
@@ -191,6 +191,13 @@ case "$case_name" in
     key alt+r
     wait_for 100 test -f "$home/Backup/Photos/beach.jpg" || fail "Run All did not copy beach.jpg"
     [ "$(cat "$home/Backup/Photos/sunset.jpg")" = "old" ] || fail "the unticked update ran"
+    ;;
+  mouse_run)  # a click on Run (the window's bottom right corner) runs the pair shown
+    start_program
+    eval "$(xdotool getwindowgeometry --shell "$main_window")"
+    xdotool mousemove --window "$main_window" $((WIDTH - 45)) $((HEIGHT - 25)) click 1
+    wait_for 100 test -f "$home/Backup/Photos/beach.jpg" || fail "the click on Run ran nothing"
+    [ -e "$home/Backup/Documents/report.txt" ] && fail "the click ran the Documents pair too"
     ;;
   caret_stays)  # editing a stored pair's Exclude and Description keeps the caret where it is
     sed -i "s|^Action1=0$|Action1=0\nExclude1=*.tmp|" "$settings"
