@@ -32,6 +32,10 @@ struct RunState {
   int32_t DeletedCount = 0;
   int32_t CopiedCount = 0;
   int32_t SkippedCount = 0;
+  // The skipped and copied counts when the pair in hand began: in a run of several pairs each
+  // pair counts its own list's entries against its own copies.
+  int32_t PairSkippedBase = 0;
+  int32_t PairCopiedBase = 0;
 
   // Whether a preview list collects this run's reports.
   bool PreviewWindow = false;

@@ -39,6 +39,7 @@ void ResetCounters(Engine& engine) {
   RunState& s = engine.state;
   s.SkippedBytes = s.WrittenBytes = 0;
   s.DeletedCount = s.CopiedCount = s.SkippedCount = 0;
+  s.PairSkippedBase = s.PairCopiedBase = 0;
   s.FailureCount = 0;
   s.TimeRuleRoots.clear();  // a disk may have been mounted since the last run
   s.Refused = s.Stopped = s.LogFailed = false;

@@ -89,7 +89,7 @@ void MainPass(Engine& e, const std::string& source, const std::string& target,
 
 void Finish(Engine& e, size_t walked) {
   SettleReports(e);  // the copies still in hand count
-  e.state.SkippedCount = int32_t(walked) - e.state.CopiedCount;
+  CountSkipped(e, walked);
   AddSkippedBytes(e, 0);
   e.host.AddPairIfNew(e.job.Source(), e.job.Target(), e.job.Exclude(), e.job.Description());
 }
@@ -98,6 +98,8 @@ void Finish(Engine& e, size_t walked) {
 
 void DoSyncFiles(Engine& e) {
   WriteHeader(e);
+  e.state.PairSkippedBase = e.state.SkippedCount;
+  e.state.PairCopiedBase = e.state.CopiedCount;
   // A stored number that names none of the ten actions is never taken for one of them.
   if (!ActionName(e.job.Action())[0]) {
     ShowError(e, "unknown action " + std::to_string(e.job.Action()));

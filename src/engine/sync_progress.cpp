@@ -66,12 +66,17 @@ void PassProgress::Refreshed() {
   m_engine.host.Yield();
 }
 
+void CountSkipped(Engine& engine, size_t walked) {
+  RunState& s = engine.state;
+  s.SkippedCount = s.PairSkippedBase + int32_t(walked) - (s.CopiedCount - s.PairCopiedBase);
+}
+
 void MainPassProgress::At(size_t i) {
   if (!Due(i, false)) return;
   Engine& e = m_engine;
   e.progress.SetCaption(Caption::lblTotalFiles, std::to_string(i) + " of " +
                                                     std::to_string(m_total) + " Items");
-  e.state.SkippedCount = int32_t(i) - e.state.CopiedCount - 1;
+  CountSkipped(e, i - 1);
   const int width = BarWidthFor(i, m_total);
   if (width != e.progress.BarWidth(Bar::shpTotal)) e.progress.SetBarWidth(Bar::shpTotal, width);
   Refreshed();

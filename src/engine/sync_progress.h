@@ -54,6 +54,10 @@ class PassProgress {
   int64_t m_next = 0;
 };
 
+// The skipped count once `walked` entries of the pair's list are behind: the count the pair began
+// with, plus those entries less the pair's own copies.
+void CountSkipped(Engine& engine, size_t walked);
+
 // The main pass: the item counter and the total bar, touched only when its width changes.
 class MainPassProgress : public PassProgress {
  public:

@@ -104,6 +104,44 @@ TEST(RunFrame, BatchOfThreePairsHasOneStartThreeHeadersOneSummary) {
   EXPECT_EQ(t.display.CaptionText(Caption::lblCopying), "3 Files Copied");
 }
 
+// Several pairs in one run: the skipped count goes on from pair to pair as the written one does,
+// each pair's own entries less its own copies, never below zero.
+TEST(RunFrame, BatchCountsEachPairsSkippedEntriesAgainstItsOwnCopies) {
+  // `files` new files, and `same` that the target already holds alike (skipped).
+  const auto publish = [](TestEngine& t, int files, int same) {
+    const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
+    for (int i = 0; i < files; ++i) WriteFile(src + "f" + std::to_string(i) + ".txt", "abc");
+    for (int i = 0; i < same; ++i)
+      for (const std::string& root : {src, dst}) {
+        SetMtime(WriteFile(root + "s" + std::to_string(i) + ".txt", "same"), 1'600'000'000);
+      }
+    t.job.source = src;
+    t.job.target = dst;
+    DoSyncFiles(t.engine);
+  };
+  const int pairs[][2] = {{3, 0}, {1, 2}, {2, 0}};
+  int alone = 0;  // the sum of each pair's count in a run of its own
+  for (const auto& [files, same] : pairs) {
+    TestEngine t;
+    const RunFrame frame(t.engine, /*preview=*/false);
+    publish(t, files, same);
+    alone += t.engine.state.SkippedCount;
+  }
+  ASSERT_GE(alone, 2);
+  TestEngine t;
+  {
+    const RunFrame frame(t.engine, /*preview=*/false);
+    for (const auto& [files, same] : pairs) {
+      publish(t, files, same);
+      EXPECT_GE(t.engine.state.SkippedCount, 0) << "after the pair of " << files << " files";
+    }
+  }
+  EXPECT_EQ(t.engine.state.CopiedCount, 6);
+  EXPECT_EQ(t.engine.state.SkippedCount, alone);
+  EXPECT_EQ(t.display.CaptionText(Caption::lblSkip),
+            "8 bytes  " + std::to_string(alone) + " Files");
+}
+
 // A stop ends the run it was asked in, and only that one: the next run starts clear, as does
 // one started after a stop asked between runs (Esc in an idle window, a late signal).
 TEST(RunFrame, StopEndsItsOwnRunAndTheNextStartsClear) {
