@@ -8,6 +8,13 @@ set -uo pipefail
 case_name="${1:?usage: window_e2e.sh CASE DORVALIN}"
 exe="${2:?usage: window_e2e.sh CASE DORVALIN}"
 
+# A case ends itself, cleaning up, before ctest's TIMEOUT (120 s) would kill it outright and leave
+# its displays and its folder (a gigabyte in escape_stops) behind: past the deadline it fails.
+if [ -z "${DORVALIN_E2E_WATCHED:-}" ]; then
+  DORVALIN_E2E_WATCHED=1 exec timeout "${DORVALIN_E2E_DEADLINE:-100}" "$0" "$@"
+fi
+trap 'echo "FAILED ($case_name): past the deadline"; exit 124' TERM
+
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() {
   echo "FAILED ($case_name): $*"
@@ -49,7 +56,7 @@ start_display() {
   pids+=($xvfb)
   exec 3>&-
   # Until it names its display, or gives up.
-  wait_for 100 sh -c "test -s '$root/display' || ! kill -0 $xvfb" || true
+  wait_for 50 sh -c "test -s '$root/display' || ! kill -0 $xvfb" || true
   if ! test -s "$root/display"; then
     why="Xvfb cannot start: $(tail -n 3 "$root/xvfb.log")"
     kill "$xvfb" 2> /dev/null
@@ -60,7 +67,7 @@ start_display() {
   local wm=$!
   pids+=($wm)
   local managed='xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
-  wait_for 100 sh -c "$managed || ! kill -0 $wm" || true
+  wait_for 50 sh -c "$managed || ! kill -0 $wm" || true
   sh -c "$managed" > /dev/null 2>&1 && return 0
   why="openbox does not start on $DISPLAY: $(tail -n 1 "$root/openbox.log")"
   kill "$wm" "$xvfb" 2> /dev/null
