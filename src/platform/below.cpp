@@ -325,6 +325,35 @@ int ReopenFolder(const HeldFolder& folder) {
   return openat(folder->fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }
 
+int OpenFolderToRead(const std::string& path, int& error) {
+  std::shared_ptr<HeldRoot> root;
+  int fd = -1;
+  if (IsHeldRoot(detail::EntryPath(path), root)) {
+    fd = ReopenFolder(RootFolder(*root, error));
+  } else {
+    const EntryPlace place = PlaceOf(path);
+    if (!place.ok()) {
+      error = place.error;
+      return -1;
+    }
+    if (!place.folder) {
+      fd = open(place.name.empty() ? "." : place.name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } else {
+      // One open, as opendir of the path was; a link at the name is never followed.
+      const int dirfd = place.dirfd();
+      const char* name = place.name.c_str();
+      fd = openat(dirfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      struct stat st;
+      if (fd < 0 && errno == ENOTDIR && fstatat(dirfd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(st.st_mode)) {
+        errno = ELOOP;
+      }
+    }
+  }
+  if (fd < 0 && error == 0) error = errno;
+  return fd;
+}
+
 std::string PathOfFolder(const HeldFolder& folder) {
   if (!folder) return "";
   const std::string self = "/proc/self/fd/" + std::to_string(folder->fd());

@@ -102,6 +102,9 @@ void ForgetOpenFolders();
 // Lists a held folder (see ListFolder).
 [[nodiscard]] bool ListFolderIn(const HeldFolder& folder, std::vector<DirEntry>& entries,
                                 int& error);
+// The folder at `path` opened for reading (to list it), reached as OpenFolder reaches it; -1
+// with `error` set.
+[[nodiscard]] int OpenFolderToRead(const std::string& path, int& error);
 // The held folder opened for reading (to list it, or to flush its names); -1 with errno set.
 [[nodiscard]] int ReopenFolder(const HeldFolder& folder);
 // The path the kernel gives the held folder now (from /proc), or "" when it has none.

@@ -144,16 +144,21 @@ bool SetPermissions(const std::string& path, unsigned mode) {
   return SetPermissionsAt(PlaceOf(path), mode);
 }
 
-bool ListFolderIn(const HeldFolder& folder, std::vector<DirEntry>& entries, int& error) {
+namespace {
+
+// Lists the folder open for reading as `fd` (taken over; -1: `error` says why it could not be
+// opened).
+bool ListOpenFolder(int fd, std::vector<DirEntry>& entries, int& error) {
   entries.clear();
-  error = 0;
-  const int fd = ReopenFolder(folder);
   DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
   if (!dir) {
-    error = folder ? errno : EBADF;
-    if (fd >= 0) close(fd);
+    if (fd >= 0) {
+      error = errno;
+      close(fd);
+    }
     return false;
   }
+  error = 0;
   const int dirFd = dirfd(dir);
   for (;;) {
     errno = 0;
@@ -189,11 +194,18 @@ bool ListFolderIn(const HeldFolder& folder, std::vector<DirEntry>& entries, int&
   return error == 0;
 }
 
+}  // namespace
+
+bool ListFolderIn(const HeldFolder& folder, std::vector<DirEntry>& entries, int& error) {
+  const int fd = ReopenFolder(folder);
+  error = fd < 0 ? (folder ? errno : EBADF) : 0;
+  return ListOpenFolder(fd, entries, error);
+}
+
 bool ListFolder(const std::string& folder, std::vector<DirEntry>& entries, int& error) {
-  const HeldFolder held = OpenFolder(folder.empty() ? "." : folder, error);
-  if (held) return ListFolderIn(held, entries, error);
-  entries.clear();
-  return false;
+  error = 0;
+  const int fd = OpenFolderToRead(folder.empty() ? "." : folder, error);
+  return ListOpenFolder(fd, entries, error);
 }
 
 bool IsMountRoot(const std::string& path) {
