@@ -147,12 +147,18 @@ case "$case_name" in
     wait_for 50 test "$(visible_windows '^Dorvalin$')" -ge 2 || fail "F4 in Source showed nothing"
     key Return
     ;;
-  search_and_run)  # part of the second pair's source, Shift+Down loads it, Enter runs it
+  search_and_run)  # part of the last pair's source, Shift+Down loads it, Enter runs it
+    # A Music pair between, so that the matching pair is not the next one.
+    mkdir -p "$home/Music" "$home/Backup/Music"
+    echo "song" > "$home/Music/song.ogg"
+    sed -i -e "s|^Count=2$|Count=3|" -e "s/^\(Source\|Target\|Description\|Action\)2=/\13=/" \
+      -e "s|^Action1=0$|&\nSource2=$home/Music/\nTarget2=$home/Backup/Music/\nAction2=0|" "$settings"
     start_program
     key alt+s ctrl+a
     type_text "docu"
     key shift+Down Return
     wait_for 100 test -f "$home/Backup/Documents/report.txt" || fail "the Documents pair did not run"
+    [ -e "$home/Backup/Music/song.ogg" ] && fail "Shift+Down ran the next pair, Music"
     [ -e "$home/Backup/Photos/beach.jpg" ] && fail "the Photos pair ran too"
     ;;
   escape_stops)  # Esc stops a long run: the big file is not all there, the run ends
