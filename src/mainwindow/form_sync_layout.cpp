@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "core/job_model.h"
-#include "mainwindow/caption_colour.h"
+#include "widgets/caption_colour.h"
 #include "mainwindow/form_sync.h"
 #include "mainwindow/logo.h"
 #include "mainwindow/progress_panel.h"

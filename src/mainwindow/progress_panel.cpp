@@ -1,6 +1,6 @@
 #include "mainwindow/progress_panel.h"
 
-#include "mainwindow/caption_colour.h"
+#include "widgets/caption_colour.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -25,7 +25,7 @@
 #include "session/undo_plan.h"
 #include "session/editor_model.h"
 #include "pairwindow/wide_row_delegate.h"
-#include "pairwindow/caption_colour.h"
+#include "widgets/caption_colour.h"
 
 namespace dorvalin {
 

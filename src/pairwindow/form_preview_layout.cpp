@@ -18,7 +18,7 @@
 #include "pairwindow/form_preview.h"
 #include "pairwindow/form_preview_impl.h"
 #include "pairwindow/wide_row_delegate.h"
-#include "pairwindow/caption_colour.h"
+#include "widgets/caption_colour.h"
 
 namespace dorvalin {
 

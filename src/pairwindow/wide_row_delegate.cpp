@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "pairwindow/caption_colour.h"
+#include "widgets/caption_colour.h"
 
 namespace dorvalin {
 

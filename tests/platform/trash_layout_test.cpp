@@ -141,12 +141,12 @@ void TrashAndCheck(const std::string& folder, const std::string& trash, const st
 
 std::string HomeTrash() { return std::string(getenv("XDG_DATA_HOME")) + "/Trash/"; }
 
-TEST(TrashSpec, HomeTrashHoldsAFilesAndInfoPairForEveryEntry) {
+TEST(TrashLayout, HomeTrashHoldsAFilesAndInfoPairForEveryEntry) {
   const std::string folder = MakeTempFolder("home");
   TrashAndCheck(folder, HomeTrash(), folder, true);
 }
 
-TEST(TrashSpec, BelowAHeldRootThatIsALinkThePathNamesWhereTheEntryReallyWas) {
+TEST(TrashLayout, BelowAHeldRootThatIsALinkThePathNamesWhereTheEntryReallyWas) {
   const std::string top = MakeTempFolder("top");
   testing::MakeFolder(top + "real");
   ASSERT_EQ(symlink("real", (top + "Backup").c_str()), 0);
@@ -155,7 +155,7 @@ TEST(TrashSpec, BelowAHeldRootThatIsALinkThePathNamesWhereTheEntryReallyWas) {
   TrashAndCheck(top + "Backup/", HomeTrash(), top + "real/", true);
 }
 
-TEST(TrashSpec, VolumeTrashHoldsAFilesAndInfoPairRelativeToTheVolumesTop) {
+TEST(TrashLayout, VolumeTrashHoldsAFilesAndInfoPairRelativeToTheVolumesTop) {
   testing::Ext4Mount disk;
   if (!disk.Mount()) GTEST_SKIP() << disk.Reason();
   const std::string folder = disk.Folder() + "some/where/";
@@ -168,7 +168,7 @@ TEST(TrashSpec, VolumeTrashHoldsAFilesAndInfoPairRelativeToTheVolumesTop) {
   EXPECT_TRUE(Names(HomeTrash() + "files").empty());
 }
 
-TEST(TrashSpec, AVolumeTrashThatIsALinkOrNotOursIsRefusedAndTheEntryStays) {
+TEST(TrashLayout, AVolumeTrashThatIsALinkOrNotOursIsRefusedAndTheEntryStays) {
   testing::Ext4Mount disk;
   if (!disk.Mount()) GTEST_SKIP() << disk.Reason();
   const std::string top = disk.Folder(), elsewhere = MakeTempFolder("elsewhere");
