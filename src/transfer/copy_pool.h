@@ -20,8 +20,9 @@
 
 namespace dorvalin::copier {
 
-// Measured with bench/sync (case 1): see the notes of the Workers setting in the README.
-constexpr int kDefaultCopyWorkers = 4;
+// Measured with bench/sync case 1 (100,000 small files, ext4): 2 workers were faster than 4
+// or 8, which contend for the same folder and journal.
+constexpr int kDefaultCopyWorkers = 2;
 
 // The workers of a run: its Workers setting, the default for 0, never more than the cores.
 int CopyWorkersFor(const Engine& engine);
