@@ -32,8 +32,13 @@ namespace dorvalin::copier {
 
 bool CopyJob::PreChecksSkip() {
   if (e.state.CompareAll || GetFileName(m_source) != GetFileName(m_target)) return false;
-  // A target a run of ours left unfinished is looked at whatever its time says.
-  m_hadMark = marks::MarkOf(m_target) != marks::Mark::None;
+  // A target a run of ours left unfinished is looked at whatever its time says. One with the
+  // source's size, time stamp to the nanosecond and bits was finished by a copy of this very
+  // source (the stamp and the bits come after the last block), so any mark it has is spent: only
+  // other targets need the look, which costs an attribute read per file.
+  const bool finished = m_targetSize == m_size && platform::SameTime(m_tgt.mtime, m_src.mtime) &&
+                        (m_tgt.mode & 07777) == (m_src.mode & 07777);
+  m_hadMark = !finished && marks::MarkOf(m_target) != marks::Mark::None;
   if (m_hadMark) return false;
   bool skip = DateOptionsKeepTarget(e, m_tgt.mtimeSec, m_src.mtimeSec) ||
               (SameModTime(m_tgt.mtimeSec, m_src.mtimeSec, e.state.FatTimes) &&
