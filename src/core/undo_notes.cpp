@@ -19,8 +19,14 @@ UndoEntry WithStatus(UndoKind kind, const std::string& path) {
 
 }  // namespace
 
+// With the status it has in the trash, so that undo never brings in another entry that took its
+// name after the trash was emptied.
 void NoteTrashed(Engine& e, const std::string& path, const platform::TrashedAs& where) {
-  (void)e.undo.Record({UndoKind::Trashed, path, where.files, where.info});
+  UndoEntry entry = WithStatus(UndoKind::Trashed, where.files);
+  entry.path = path;
+  entry.other = where.files;
+  entry.info = where.info;
+  (void)e.undo.Record(entry);
 }
 
 void NoteMoved(Engine& e, const std::string& from, const std::string& to) {

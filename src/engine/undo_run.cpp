@@ -51,10 +51,20 @@ bool Unchanged(const std::string& path, const UndoEntry& entry) {
   return st.Exists() && st.size == entry.size && SameNotedTime(path, st, entry);
 }
 
+// Whether the trash still holds the entry the run put there: the same time stamp and, for all
+// but a folder, the same size (a journal of an older version noted none).
+bool InTrashAsNoted(const UndoEntry& entry) {
+  const platform::FileStatus st = platform::StatEntry(entry.other);
+  if (!st.Exists()) return false;
+  if (entry.mtimeSec == 0 && entry.mtimeNsec == 0) return true;
+  return (st.kind == EntryKind::Folder || st.size == entry.size) &&
+         st.mtime.tv_sec == entry.mtimeSec && st.mtime.tv_nsec == entry.mtimeNsec;
+}
+
 void UndoTrashed(Engine& e, const UndoEntry& entry) {
   if (Exists(entry.path))
     return AddReportLine(e, report::UndoRefused(report::kRestoreInTheWay, entry.path));
-  if (!Exists(entry.other))
+  if (!InTrashAsNoted(entry))
     return AddReportLine(e, report::UndoRefused(report::kNoLongerInTrash, entry.path));
   if (!MayChangeDisk(e, report::Restored(true, entry.path, true))) return;
   if (!platform::RestoreFromTrash({entry.other, entry.info}, entry.path))

@@ -124,6 +124,23 @@ TEST_F(UndoTest, WhatStandsInTheWayIsNeverReplaced) {
   EXPECT_EQ(ReadFile(target + "onlydir/x.txt"), "x");
 }
 
+TEST_F(UndoTest, AnotherEntryUnderTheSameNameInTheTrashIsNotBroughtIn) {
+  ASSERT_EQ(Run({source, target, "--refresh", "--readonly", "--run"}).exitCode, 0);
+  // The trash emptied, and another file trashed since under the same name.
+  const std::string trash = EnvOr("XDG_DATA_HOME", "") + "/Trash/";
+  Put(trash + "files/only.txt", "someone else's file", 1400000000);
+  WriteFile(trash + "info/only.txt.trashinfo",
+            "[Trash Info]\nPath=/elsewhere/only.txt\nDeletionDate=2026-12-24T08:00:00\n");
+  const ProgramResult undo = RunProgram({"--undo"});
+  EXPECT_EQ(undo.exitCode, 1);
+  EXPECT_NE(undo.err.find("Not restored (no longer in the trash): " + target + "only.txt"),
+            std::string::npos)
+      << undo.err;
+  EXPECT_FALSE(Exists(target + "only.txt"));
+  EXPECT_EQ(ReadFile(trash + "files/only.txt"), "someone else's file");
+  EXPECT_EQ(ReadFile(target + "onlydir/x.txt"), "x");  // the folder is still its own
+}
+
 TEST_F(UndoTest, AnUndoCanBeUndoneAndAPreviewTouchesNothing) {
   ASSERT_EQ(Run({source, target, "--refresh", "--readonly", "--run"}).exitCode, 0);
   const std::string afterRun = Trees(source, target);
