@@ -11,8 +11,10 @@
 namespace dorvalin::testing {
 namespace {
 
-std::string LocalNow() {
-  const time_t now = time(nullptr);
+// The local time `plus` seconds from now. time() may lag the clock the program reads by a tick,
+// so the bound after a run is taken a second later.
+std::string LocalNow(int plus = 0) {
+  const time_t now = time(nullptr) + plus;
   struct tm local;
   localtime_r(&now, &local);
   char text[32];
@@ -44,7 +46,7 @@ TEST(HonestReport, DatesReadTheSameInEveryLocale) {
     const std::string before = LocalNow();
     const ProgramResult result = RunProgram({source, target, "--publish", "--run", "--hide"},
                                             options);
-    const std::string after = LocalNow();
+    const std::string after = LocalNow(1);
     ASSERT_EQ(result.exitCode, 0) << lang << ": " << result.err;
     const std::string log = ReadFile(LogPath());
     const std::string lines[] = {LineStarting(result.out, "Done."), LineStarting(log, "Done."),
