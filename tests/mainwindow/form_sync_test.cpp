@@ -379,7 +379,8 @@ class FormSyncTest : public QObject {
     const std::string old = LongCopyFixture(w, src, dst);
     QTimer watch;
     WhenUpdating(w, watch, [&] { w.close(); });
-    ClickOn(Captioned<QPushButton>(w, "Run >"));
+    // Enter presses Run: a click right after the last test's may be taken for its second half.
+    PressKey(Qt::Key_Return);
     QVERIFY(!w.isVisible());
     QVERIFY(ReadFile(dst + "big") == old);
     QVERIFY(ReadFile(w.SyncEngine().log.Path()).find("Done.") != std::string::npos);
