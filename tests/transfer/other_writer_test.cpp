@@ -52,7 +52,9 @@ class OtherWriter : public ::testing::TestWithParam<WriterCase> {};
 
 TEST_P(OtherWriter, ATargetChangedByAnotherProgramDuringItsUpdateIsNeverStamped) {
   const WriterCase& c = GetParam();
-  const size_t size = 12 * kBlock;
+  // Many equal blocks between the first two and the last: the other program's write must land
+  // while the copier compares them, and comparing in place is fast.
+  const size_t size = 24 * kBlock;
   const std::string src = MakeTempFolder("src"), dst = MakeTempFolder("dst");
   const std::string source = SeededBytes(size, 1);
   WriteFile(src + "f", source);
@@ -86,7 +88,7 @@ TEST_P(OtherWriter, ATargetChangedByAnotherProgramDuringItsUpdateIsNeverStamped)
         // apart: the status-change time is all there is to go by).
         const std::string secondBlockEnd = source.substr(2 * kBlock - 64, 64);
         while (!stop && BytesAt(dst + "f", 2 * kBlock - 64, 64) != secondBlockEnd) usleep(100);
-        usleep(3000);
+        usleep(1000);
         if (stop) return;
         WriteInto(dst + "f", size / 2, "another program's bytes");
         wrote = true;
