@@ -53,7 +53,38 @@ class DiskFullTest : public ::testing::Test {
   std::unique_ptr<TmpfsMount> mount;
 };
 
+TEST_F(DiskFullTest, NewFilesOnWorkersThatDoNotFitAreFailedCopies) {
+  // Many new files of one block at most, more than the disk takes, copied by the workers.
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    names.push_back("n" + std::to_string(i) + ".bin");
+    WriteFile(src + names.back(), SeededBytes(400000 + size_t(i), uint32_t(100 + i)));
+    SetTimes(src + names.back(), kSourceTime, 0);
+  }
+  WriteSettings({}, "Workers=4\n");
+  const ProgramResult full = RunProgram({src, dst, "--publish", "--run", "--hide"});
+  ASSERT_FALSE(full.timedOut);
+  EXPECT_EQ(full.exitCode, 1) << full.err;
+  const std::string log = ReadFile(LogPath());
+  int failed = 0;
+  for (int i = 0; i < 40; ++i) {
+    const std::string target = dst + names[size_t(i)];
+    const bool reported = CountLines(log, "Copy Failed: " + target) > 0;
+    const bool whole = Exists(target) &&
+                       ReadFile(target) == SeededBytes(400000 + size_t(i), uint32_t(100 + i));
+    EXPECT_NE(reported, whole) << target;          // each is whole, or failed and said so
+    if (!whole) EXPECT_FALSE(Exists(target)) << target;  // nothing half-made under its name
+    failed += reported;
+  }
+  EXPECT_GT(failed, 0) << "the disk never filled up";
+  EXPECT_EQ(CountLines(full.err, "Copy Failed: "), failed) << full.err;
+}
+
 TEST_F(DiskFullTest, FilesThatDoNotFitAreFailedCopiesAndTheRunAfterRoomIsMadeCompletes) {
+  // One file at a time, so which files fit follows the scan's order alone: copy workers filling
+  // the disk together fail each other's files in an order of their own timing (each such file is
+  // still a reported, unstamped failure, as NewFilesOnWorkersThatDoNotFitAreFailedCopies shows).
+  WriteSettings({}, "Workers=1\n");
   const std::vector<DiskFile> files = Files();
   for (const DiskFile& f : files) {
     WriteFile(src + f.rel, f.content);
