@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "core/action_log.h"
+#include "core/quiet_host.h"
 #include "core/run_counters.h"
 #include "core/text_helpers.h"
 #include "transfer/copy_job.h"
@@ -24,42 +25,18 @@ struct Said {
 };
 
 // A worker's host: it keeps what the copy reports and shows nothing itself.
-class KeepingHost final : public RunHost {
+class KeepingHost final : public QuietHost {
  public:
   std::vector<Said>* into = nullptr;
-  void Yield() override {}
-  void EnableControls(bool) override {}
-  void ClearProgress() override {}
-  void StartElapsedTimer() override {}
-  void StopElapsedTimer() override {}
-  void SetRunCaption(const std::string&) override {}
   void ShowWarning(const std::string& message) override {
     into->push_back({Said::Warning, ReportLine(), message});
   }
   void ShowMessage(const std::string& text) override {
     into->push_back({Said::Message, ReportLine(), text});
   }
-  void FocusSource() override {}
-  void CreatePreviewList() override {}
-  void AddPreviewEntry(const ReportPiece&, bool) override {}
-  void ShowPreviewList() override {}
-  int AddPairIfNew(const std::string&, const std::string&, const std::string&,
-                   const std::string&) override {
-    return 0;
-  }
   void ReportWritten(const ReportLine& line) override {
     into->push_back({Said::Report, line, {}});
   }
-};
-
-class NoDisplay final : public ProgressDisplay {
- public:
-  void SetCaption(Caption, const std::string&) override {}
-  std::string CaptionText(Caption) const override { return {}; }
-  void SetVisible(Caption, bool) override {}
-  void SetColour(Caption, CaptionColour) override {}
-  int BarWidth(Bar) const override { return 0; }
-  void SetBarWidth(Bar, int) override {}
 };
 
 }  // namespace
@@ -78,8 +55,7 @@ struct CopyPool::Job {
 
 // Its own stop request, never set: a file in hand is finished, whatever Stop says meanwhile.
 struct CopyPool::Worker {
-  explicit Worker(CurrentJob& job) : engine(job, display, host, stop) {}
-  NoDisplay display;
+  explicit Worker(CurrentJob& job) : engine(job, host, host, stop) {}
   KeepingHost host;
   StopRequest stop;
   Engine engine;
