@@ -11,6 +11,7 @@
 #include "core/overall_meter.h"
 #include "core/pending_reports.h"
 #include "core/progress_display.h"
+#include "core/run_counters.h"
 #include "core/run_host.h"
 #include "core/run_settings.h"
 #include "core/run_state.h"
@@ -36,6 +37,7 @@ struct Engine {
   // The program's stop request; InitSyncFiles clears it.
   StopRequest& stop = ProgramStopRequest();
   RunState state;
+  CounterCaptions counterCaptions;
   RunSettings settings;
   ActionLog log;
   // Held from the start line to the summary of every run.

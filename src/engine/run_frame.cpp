@@ -113,6 +113,7 @@ bool InitSyncFiles(Engine& engine) {
 
 void FinishSyncFiles(Engine& engine) {
   SettleReports(engine);  // every file in hand is reported, and its folder flushed
+  ShowCounters(engine);
   MakeWritesDurable(engine);
   engine.undo.Close();
   engine.roots.Release();

@@ -8,6 +8,7 @@
 #include "core/path_helpers.h"
 #include "core/preview_gate.h"
 #include "core/report_vocabulary.h"
+#include "core/run_counters.h"
 #include "core/undo_notes.h"
 #include "core/time_rule.h"
 #include "engine/run_frame.h"
@@ -91,6 +92,7 @@ void Finish(Engine& e, size_t walked) {
   SettleReports(e);  // the copies still in hand count
   CountSkipped(e, walked);
   AddSkippedBytes(e, 0);
+  ShowCounters(e);
   e.host.AddPairIfNew(e.job.Source(), e.job.Target(), e.job.Exclude(), e.job.Description());
 }
 

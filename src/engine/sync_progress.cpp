@@ -6,6 +6,7 @@
 #include "core/engine.h"
 #include "core/path_helpers.h"
 #include "core/report_vocabulary.h"
+#include "core/run_counters.h"
 #include "platform/environment.h"
 #include "platform/folder_cursor.h"
 
@@ -63,6 +64,7 @@ bool PassProgress::Due(size_t i, bool strict) {
 
 void PassProgress::Refreshed() {
   m_next = m_tick + 30;
+  ShowCounters(m_engine);
   m_engine.host.Yield();
 }
 

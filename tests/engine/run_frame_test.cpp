@@ -26,6 +26,8 @@ struct CaptionCase {
   int action;
   const char* caption;
   CaptionColour colour;
+  const char* written;  // the counters as the run leaves them, however fast it went
+  const char* deleted;
 };
 
 class SummaryCaption : public ::testing::TestWithParam<CaptionCase> {};
@@ -44,6 +46,8 @@ TEST_P(SummaryCaption, ShowsWhatTheRunDid) {
   t.Run();
   EXPECT_EQ(t.display.CaptionText(Caption::lblCopying), c.caption) << c.what;
   EXPECT_EQ(t.display.colours[Caption::lblCopying], c.colour) << c.what;
+  EXPECT_EQ(t.display.CaptionText(Caption::lblWrite), c.written) << c.what;
+  EXPECT_EQ(t.display.CaptionText(Caption::lblDelete), c.deleted) << c.what;
   EXPECT_EQ(t.host.runCaption, "Run >");
   EXPECT_TRUE(t.host.controlsEnabled);
 }
@@ -52,11 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, SummaryCaption,
     ::testing::Values(
         CaptionCase{"copied and deleted", 5, 2, kRefresh, "5 Files Copied, 2 Files Removed",
-                    CaptionColour::Link},
-        CaptionCase{"one file", 1, 0, kPublish, "1 File Copied", CaptionColour::Link},
-        CaptionCase{"only deleted", 0, 3, kRefresh, "3 Files Removed", CaptionColour::Link},
+                    CaptionColour::Link, "20 bytes  5 Files", "2 Files"},
+        CaptionCase{"one file", 1, 0, kPublish, "1 File Copied", CaptionColour::Link,
+                    "4 bytes  1 File", ""},
+        CaptionCase{"only deleted", 0, 3, kRefresh, "3 Files Removed", CaptionColour::Link,
+                    "", "3 Files"},
         CaptionCase{"nothing", 0, 0, kPublish, "View Log - 0 Copied/Removed",
-                    CaptionColour::Grey}),
+                    CaptionColour::Grey, "", ""}),
     [](const ::testing::TestParamInfo<CaptionCase>& info) {
       std::string name = info.param.what;
       for (char& c : name) if (c == ' ') c = '_';
