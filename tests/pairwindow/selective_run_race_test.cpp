@@ -73,7 +73,7 @@ class SelectiveRunRaceTest : public QObject {
     std::mt19937 random(unsigned(time(nullptr)) ^ unsigned(getpid()));
     for (int action : {kPublish, kRefresh, kMove}) {
       for (int swap = 0; swap < 3; ++swap) {
-        for (unsigned delay : {0u, 500u, 3000u}) RunRound({action, swap, delay + random() % 200});
+        for (unsigned delay : {0u, 500u, 3000u}) RunRound({action, swap, delay + unsigned(random() % 200)});
       }
     }
   }
