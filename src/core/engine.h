@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/early_flush.h"
 #include "core/job_model.h"
 #include "core/link_guard.h"
 #include "core/overall_meter.h"
@@ -56,6 +57,8 @@ struct Engine {
   std::vector<char> sourceBuffer, targetBuffer;
   // "Dorvalin 1.0": the start line and the boxes.
   std::string title;
+  // Starts the disks on what the run wrote while it goes on; only the run's own engine has one.
+  std::unique_ptr<EarlyFlush> earlyFlush;
   // New files being copied by the copier's workers, whose reports are still to be written.
   std::unique_ptr<PendingReports> pending;
 };

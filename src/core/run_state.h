@@ -63,11 +63,11 @@ inline bool RunFailed(const RunState& state) {
   return state.FailureCount > 0 || state.Refused || state.Stopped || state.LogFailed;
 }
 
-// Notes a folder that received a new, unflushed file.
-inline void NoteUnflushed(RunState& state, const std::string& folder) {
-  if (folder == state.LastUnflushed) return;
+// Notes a folder that received a new, unflushed file; returns whether it is new to the list.
+inline bool NoteUnflushed(RunState& state, const std::string& folder) {
+  if (folder == state.LastUnflushed) return false;
   state.LastUnflushed = folder;
-  state.UnflushedTargets.insert(folder);
+  return state.UnflushedTargets.insert(folder).second;
 }
 
 }  // namespace dorvalin

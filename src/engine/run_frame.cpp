@@ -52,6 +52,7 @@ void ResetCounters(Engine& engine) {
 // New files are not flushed one by one; one syncfs per target file system before "Done." makes
 // everything the run wrote durable.
 void MakeWritesDurable(Engine& engine) {
+  if (engine.earlyFlush) engine.earlyFlush->Finish();
   std::set<uint64_t> synced;
   for (const std::string& folder : engine.state.UnflushedTargets) {
     if (synced.insert(platform::DeviceOf(folder)).second)
@@ -108,6 +109,7 @@ bool InitSyncFiles(Engine& engine) {
   // The journal is the last real run's: a preview changes nothing and keeps it, and an undo
   // reads it under the lock before it starts its own.
   if (!preview && !engine.state.ReadsUndoJournal) StartUndoJournal(engine);
+  if (!preview && !engine.earlyFlush) engine.earlyFlush = std::make_unique<EarlyFlush>();
   return true;
 }
 

@@ -288,6 +288,8 @@ bool CopyJob::CopyNewBlock(uint64_t position, size_t length) {
                                      e.sourceBuffer.data());
   if (m_watching) NoteOwnChange();
   if (!copied) return false;
+  // A large new file goes to the disk while it is copied, not only once it is whole.
+  if (m_size > BlockSize) NoteUnflushed(e, GetParentPath(m_target));
   if (!m_reported) ReportChange();
   m_written += length;
   AddWrittenBytes(e, length);

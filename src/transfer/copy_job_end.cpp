@@ -109,7 +109,7 @@ void CopyJob::NormalEnd() {
   if (!m_unnamed && !m_setAside.empty()) {
     if (FileSize(m_target) == m_size) GiveUpSetAside();
   } else if (!m_existed) {
-    NoteUnflushed(e.state, GetParentPath(m_target));
+    NoteUnflushed(e, GetParentPath(m_target));
   }
   if (!m_unnamed) {
     (void)platform::SetTimesFd(m_out.fd, m_src.mtime, m_src.atime);

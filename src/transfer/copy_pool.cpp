@@ -188,7 +188,7 @@ void CopyPool::Write(Job& job) {
   s.CopiedCount += job.copied;
   AddWrittenBytes(m_engine, job.written);
   if (job.skipped > 0) AddSkippedBytes(m_engine, job.skipped);
-  for (const std::string& folder : job.unflushed) NoteUnflushed(s, folder);
+  for (const std::string& folder : job.unflushed) NoteUnflushed(m_engine, folder);
 }
 
 bool CopyPool::Touches(const std::string& target) const {
