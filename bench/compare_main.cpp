@@ -1,6 +1,7 @@
 // Times the ways of comparing two large files block by block, over files already in the page
 // cache: 4 MiB blocks read whole into two buffers and compared there; each block read and
-// compared in pieces of 64 KiB to 1 MiB; and both files mapped read-only and compared in place.
+// compared in pieces of 64 KiB to 1 MiB; both files mapped read-only and compared in place; and
+// the copier's own comparison (256 KiB pieces, the two halves of each block at once).
 // Each method runs once per round, the order turning every round; prints the best and the
 // median. bench/compare runs it.
 //   bench_compare SOURCE TARGET [ROUNDS]
@@ -17,6 +18,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "transfer/block_compare.h"
 
 namespace {
 
@@ -77,6 +80,19 @@ long Mapped(int a, int b, off_t size) {
   return differ;
 }
 
+long Copier(int a, int b, off_t size) {
+  long differ = 0;
+  for (off_t at = 0; at < size; at += off_t(kBlock)) {
+    const size_t n = size_t(std::min<off_t>(off_t(kBlock), size - at));
+    switch (dorvalin::copier::CompareBlock(a, b, uint64_t(at), n)) {
+      case dorvalin::copier::BlockMatch::Same: break;
+      case dorvalin::copier::BlockMatch::Differs: ++differ; break;
+      case dorvalin::copier::BlockMatch::SourceFailed: return -1;
+    }
+  }
+  return differ;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,7 +107,7 @@ int main(int argc, char** argv) {
   const off_t size = st.st_size;
   const std::vector<std::string> methods = {"4 MiB blocks", "64 KiB pieces", "128 KiB pieces",
                                             "256 KiB pieces", "512 KiB pieces", "1 MiB pieces",
-                                            "mapped"};
+                                            "mapped", "copier, 2 halves"};
   std::vector<std::vector<double>> ms(methods.size());
   long differ = 0;
   for (int r = 0; r < rounds; ++r) {
@@ -99,7 +115,8 @@ int main(int argc, char** argv) {
       const size_t m = (k + size_t(r)) % methods.size();
       const auto start = std::chrono::steady_clock::now();
       if (m == 0) differ = WholeBlocks(a, b, size);
-      else if (m == methods.size() - 1) differ = Mapped(a, b, size);
+      else if (m == methods.size() - 2) differ = Mapped(a, b, size);
+      else if (m == methods.size() - 1) differ = Copier(a, b, size);
       else differ = Pieces(a, b, size, size_t(32 << 10) << m);
       ms[m].push_back(std::chrono::duration<double, std::milli>(
                           std::chrono::steady_clock::now() - start).count());

@@ -1,5 +1,7 @@
-// The copier's comparison of one block, mapped and by reading: the first difference is found
-// wherever it is in the block, a target that ends early differs, a source that ends early fails.
+// The copier's comparison of one block, in two halves at once and on one thread: the first
+// difference is found wherever it is in the block, a target that ends early differs, a source
+// that ends early fails unless a difference comes first; both give the answer of one thread
+// reading the block from its start.
 
 #include "transfer/block_compare.h"
 
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "support/child_process.h"
 #include "support/sync_fixtures.h"
 #include "support/temp_tree.h"
 
@@ -67,8 +70,39 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{"target_ends_a_page_in", kTwo, kBlock + 4096, -1, kBlock, kBlock,
                     BlockMatch::Differs},
         CompareCase{"source_ends_early", kBlock + 4096, kTwo, -1, kBlock, kBlock,
-                    BlockMatch::SourceFailed}),
+                    BlockMatch::SourceFailed},
+        CompareCase{"source_ends_in_the_second_half", kBlock + kBlock * 3 / 4, kTwo, -1, kBlock,
+                    kBlock, BlockMatch::SourceFailed},
+        CompareCase{"difference_before_the_source_ends", kBlock + kBlock * 3 / 4, kTwo,
+                    long(kBlock + 5), kBlock, kBlock, BlockMatch::Differs},
+        CompareCase{"difference_in_each_half", kTwo, kTwo, long(kBlock + kBlock * 3 / 4),
+                    kBlock, kBlock, BlockMatch::Differs}),
     [](const ::testing::TestParamInfo<CompareCase>& info) { return info.param.what; });
+
+// A forked child inherits the comparing thread's state, not its second thread: it compares
+// with a thread of its own instead of waiting for one that is not there.
+TEST(BlockComparison, AForkedChildComparesToo) {
+  const std::string folder = MakeTempFolder("cmp");
+  std::string target = SeededBytes(kTwo, 5);
+  WriteFile(folder + "s", target);
+  target[kBlock + kBlock - 1] ^= 1;
+  WriteFile(folder + "t", target);
+  const int s = open((folder + "s").c_str(), O_RDONLY), t = open((folder + "t").c_str(), O_RDONLY);
+  ASSERT_GE(s, 0);
+  ASSERT_GE(t, 0);
+  ASSERT_EQ(copier::CompareBlock(s, t, 0, kBlock), BlockMatch::Same);  // the parent's thread
+  const std::string seen = InChild(
+      [&] {
+        return copier::CompareBlock(s, t, kBlock, kBlock) == BlockMatch::Differs &&
+                       copier::CompareBlock(s, t, 0, kBlock) == BlockMatch::Same
+                   ? std::string("ok")
+                   : std::string("wrong answer");
+      },
+      /*unprivileged=*/false, 0, /*guardSeconds=*/10);
+  EXPECT_EQ(seen, "ok");
+  close(s);
+  close(t);
+}
 
 }  // namespace
 }  // namespace dorvalin::testing
