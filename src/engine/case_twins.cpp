@@ -1,7 +1,6 @@
 #include "engine/case_twins.h"
 
-#include <QString>
-
+#include "core/case_fold.h"
 #include "core/path_helpers.h"
 #include "platform/fs.h"
 
@@ -11,12 +10,6 @@ namespace {
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// Letter case folded the way file systems that ignore it fold it: beyond ASCII too. Names that
-// are not UTF-8 may fold alike; the file test below tells them apart.
-std::string Folded(const std::string& name) {
-  return QString::fromUtf8(name.data(), qsizetype(name.size())).toCaseFolded().toStdString();
 }
 
 // Whether the two paths name one file or folder (links are not followed).
@@ -41,7 +34,7 @@ bool CaseTwins::IsTwin(const std::string& entry, const std::string& counterpart)
   const std::string sourceParent = GetParentPath(StripSep(counterpart));
   const std::string targetParent = GetParentPath(StripSep(entry));
   const FoldedNames& names = NamesOf(sourceParent);
-  const auto range = names.equal_range(Folded(name));
+  const auto range = names.equal_range(CaseFolded(name));
   for (auto it = range.first; it != range.second; ++it) {
     const std::string& sibling = it->second;
     if (sibling == name || !SameEntry(StripSep(entry), targetParent + sibling)) continue;
@@ -61,7 +54,7 @@ const CaseTwins::FoldedNames& CaseTwins::NamesOf(const std::string& folder) {
   int error = 0;
   (void)platform::ListFolder(folder, entries, error);  // what can be read is enough
   FoldedNames names;
-  for (platform::DirEntry& entry : entries) names.emplace(Folded(entry.name), std::move(entry.name));
+  for (platform::DirEntry& entry : entries) names.emplace(CaseFolded(entry.name), std::move(entry.name));
   m_listings.emplace_back(folder, std::move(names));
   return m_listings.back().second;
 }

@@ -6,7 +6,8 @@
 #include "core/action_log.h"
 #include "core/quiet_host.h"
 #include "core/run_counters.h"
-#include "core/text_helpers.h"
+#include "core/case_fold.h"
+#include "core/path_helpers.h"
 #include "transfer/copy_job.h"
 
 namespace dorvalin::copier {
@@ -39,10 +40,22 @@ class KeepingHost final : public QuietHost {
   }
 };
 
+// The names a new file `target` may stand for on a file system that ignores letter case: its
+// own, and, when its name holds ".Dorvalin", each name whose set-aside name it could be.
+std::vector<std::string> TouchedNames(const std::string& target) {
+  std::vector<std::string> names{CaseFolded(target)};
+  const size_t name = target.rfind(kSep) + 1;  // npos + 1 is 0
+  for (size_t at = target.find(".Dorvalin", name); at != std::string::npos;
+       at = target.find(".Dorvalin", at + 1))
+    if (at > name) names.push_back(CaseFolded(target.substr(0, at)));
+  return names;
+}
+
 }  // namespace
 
 struct CopyPool::Job {
   HandedFile file;
+  std::vector<std::string> touches;  // its keys in m_touched
   // The run state the copy reads, as it was when the file was handed off.
   std::string copyLabel, updateLabel, sourceFolder, targetFolder;
   // What the copy did.
@@ -134,6 +147,8 @@ void CopyPool::Hand(HandedFile file) {
   job->updateLabel = s.UPDATELABEL;
   job->sourceFolder = s.SourceFolder;
   job->targetFolder = s.TargetFolder;
+  job->touches = TouchedNames(job->file.target);
+  for (const std::string& name : job->touches) ++m_touched[name];
   m_order.push_back(job);
   bool idle;
   {
@@ -159,6 +174,7 @@ void CopyPool::WriteDone(bool wait) {
       m_waiting = nullptr;
     }
     m_order.pop_front();
+    Forget(*job);
     Write(*job);
     if (wait) return;
   }
@@ -191,15 +207,15 @@ void CopyPool::Write(Job& job) {
   for (const std::string& folder : job.unflushed) NoteUnflushed(m_engine, folder);
 }
 
-bool CopyPool::Touches(const std::string& target) const {
-  for (const auto& job : m_order) {
-    const std::string& other = job->file.target;
-    if (EqualsIgnoreCase(other, target)) return true;
-    if (other.size() > target.size() && EqualsIgnoreCase(other.substr(0, target.size()), target) &&
-        other.compare(target.size(), 9, ".Dorvalin") == 0)
-      return true;
+void CopyPool::Forget(const Job& job) {
+  for (const std::string& name : job.touches) {
+    const auto it = m_touched.find(name);
+    if (--it->second == 0) m_touched.erase(it);
   }
-  return false;
+}
+
+bool CopyPool::Touches(const std::string& target) const {
+  return !m_touched.empty() && m_touched.count(CaseFolded(target)) > 0;
 }
 
 CopyPool* PoolFor(Engine& engine) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/engine.h"
@@ -54,12 +55,16 @@ class CopyPool final : public PendingReports {
   void Work(Worker& worker);
   void WriteDone(bool wait);
   void Write(Job& job);
+  void Forget(const Job& job);
 
   Engine& m_engine;
   std::mutex m_mutex;
   std::condition_variable m_work, m_done;
   std::deque<std::shared_ptr<Job>> m_order;  // handed off, not yet reported (main thread only)
   std::deque<std::shared_ptr<Job>> m_queue;  // not yet started (under m_mutex)
+  // The names the files of m_order may write, case folded, and how many of them may (main
+  // thread only): the target, and the name a set-aside name of the target's is made from.
+  std::unordered_map<std::string, int> m_touched;
   bool m_quit = false;
   int m_idle = 0;               // workers waiting for a file (under m_mutex)
   Job* m_waiting = nullptr;     // the file the main thread waits for (under m_mutex)

@@ -41,10 +41,10 @@ class ImageMount {
     if (!Shell("truncate -s " + m_kind.size + " " + Quoted(m_image) + " && " + m_kind.mkfs +
                " " + m_kind.make + " " + Quoted(m_image)))
       return Fail(m_kind.mkfs + " failed");
-    if (Shell("mount -o loop " + Quoted(m_image) + " " + Quoted(m_folder))) {
+    if (Attach(false)) {
       m_mounted = true;
     } else if (!m_kind.fuse.empty() && Shell("command -v " + m_kind.fuse + " && test -c /dev/fuse") &&
-               Shell(m_kind.fuse + " -o rw+,use_ino " + Quoted(m_image) + " " + Quoted(m_folder))) {
+               Attach(true)) {
       m_mounted = m_fuse = true;
     } else if (m_kind.fuse.empty()) {
       return Fail("mounting a loop device is not allowed here");
@@ -53,6 +53,17 @@ class ImageMount {
                   " (and " + m_kind.fuse + " is not installed)");
     }
     return Mounted();
+  }
+
+  // Unmounts and mounts the image again, as a disk unplugged and plugged back: what is read
+  // then comes from the disk, not from what the kernel (or FUSE) kept of it.
+  bool Remount() {
+    if (!m_mounted) return false;
+    const bool fuse = m_fuse;
+    Unmount();
+    m_mounted = Attach(fuse);
+    m_fuse = fuse && m_mounted;
+    return m_mounted;
   }
 
   // The mounted folder, with a trailing separator.
@@ -73,6 +84,11 @@ class ImageMount {
   static std::string Quoted(const std::string& path) { return "'" + path + "'"; }
   static bool Shell(const std::string& command) {
     return system((command + " >/dev/null 2>&1").c_str()) == 0;
+  }
+
+  bool Attach(bool fuse) {
+    return fuse ? Shell(m_kind.fuse + " -o rw+,use_ino " + Quoted(m_image) + " " + Quoted(m_folder))
+                : Shell("mount -o loop " + Quoted(m_image) + " " + Quoted(m_folder));
   }
 
   void Unmount() {
