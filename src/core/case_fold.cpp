@@ -14,7 +14,11 @@ std::string CaseFolded(const std::string& text) {
       if (c >= 'A' && c <= 'Z') c = char(c + ('a' - 'A'));
     return folded;
   }
-  return QString::fromUtf8(text.data(), qsizetype(text.size())).toCaseFolded().toStdString();
+  return QString::fromUtf8(text.data(), qsizetype(text.size()))
+      .normalized(QString::NormalizationForm_D)
+      .toUpper()
+      .toCaseFolded()
+      .toStdString();
 }
 
 }  // namespace dorvalin

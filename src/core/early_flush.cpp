@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include "core/engine.h"
 #include "platform/environment.h"
@@ -24,7 +25,12 @@ void EarlyFlush::Wrote(const std::string& folder, bool newFolder) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_quit) return;
   m_fresh.insert(folder);
-  if (!m_thread.joinable()) m_thread = std::thread([this] { Work(); });
+  if (m_thread.joinable() || m_unavailable) return;
+  try {
+    m_thread = std::thread([this] { Work(); });
+  } catch (const std::system_error&) {
+    m_unavailable = true;  // no thread to be had: the run's own syncfs does it all at the end
+  }
 }
 
 void EarlyFlush::Finish() {
@@ -35,7 +41,7 @@ void EarlyFlush::Finish() {
   m_wake.notify_all();
   if (m_thread.joinable()) m_thread.join();
   std::lock_guard<std::mutex> lock(m_mutex);
-  m_quit = false;
+  m_quit = m_unavailable = false;
   m_fresh.clear();
   m_disks.clear();
   m_dirty.store(false, std::memory_order_relaxed);

@@ -36,6 +36,7 @@ class EarlyFlush {
   std::condition_variable m_wake;
   std::thread m_thread;
   bool m_quit = false;                // under m_mutex
+  bool m_unavailable = false;         // no thread could be started (under m_mutex)
   std::set<std::string> m_fresh;      // folders not yet looked up (under m_mutex)
   std::map<uint64_t, std::string> m_disks;  // device -> a folder on it (the thread's own)
   std::atomic<bool> m_dirty{false};   // written since the last flush began

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -110,11 +111,17 @@ class SecondHalf {
   std::atomic<bool> m_giveUp{false};
 };
 
-SecondHalf& ThreadSecondHalf() {
+// Null when no thread can be had: the block is then compared on the calling thread alone.
+SecondHalf* ThreadSecondHalf() {
   // Never destroyed: its thread may still be waiting when the program ends.
   thread_local SecondHalf* half = nullptr;
-  if (!half || !half->Ours()) half = new SecondHalf;
-  return *half;
+  if (half && half->Ours()) return half;
+  try {
+    half = new SecondHalf;
+  } catch (const std::system_error&) {
+    half = nullptr;
+  }
+  return half;
 }
 
 }  // namespace
@@ -125,12 +132,13 @@ BlockMatch CompareBlockByReading(int source, int target, uint64_t offset, size_t
 
 BlockMatch CompareBlock(int source, int target, uint64_t offset, size_t length) {
   if (length < 2 * kComparePiece) return CompareBlockByReading(source, target, offset, length);
+  SecondHalf* second = ThreadSecondHalf();
+  if (!second) return CompareBlockByReading(source, target, offset, length);
   const size_t first = length / 2 / kComparePiece * kComparePiece;
-  SecondHalf& second = ThreadSecondHalf();
-  second.Start(source, target, offset + first, length - first);
+  second->Start(source, target, offset + first, length - first);
   const BlockMatch head = CompareBlockByReading(source, target, offset, first);
-  if (head != BlockMatch::Same) second.GiveUp();
-  const BlockMatch tail = second.Wait();
+  if (head != BlockMatch::Same) second->GiveUp();
+  const BlockMatch tail = second->Wait();
   return head != BlockMatch::Same ? head : tail;
 }
 

@@ -40,18 +40,18 @@ class KeepingHost final : public QuietHost {
   }
 };
 
-// The names a new file `target` may stand for on a file system that ignores letter case: its
-// own, and, when its name holds ".Dorvalin", each name whose set-aside name it could be.
+}  // namespace
+
+// Folded first: on a disk that ignores letter case "X.DORVALIN1" is the set-aside name of "x".
 std::vector<std::string> TouchedNames(const std::string& target) {
-  std::vector<std::string> names{CaseFolded(target)};
-  const size_t name = target.rfind(kSep) + 1;  // npos + 1 is 0
-  for (size_t at = target.find(".Dorvalin", name); at != std::string::npos;
-       at = target.find(".Dorvalin", at + 1))
-    if (at > name) names.push_back(CaseFolded(target.substr(0, at)));
+  const std::string folded = CaseFolded(target);
+  std::vector<std::string> names{folded};
+  const size_t name = folded.rfind(kSep) + 1;  // npos + 1 is 0
+  for (size_t at = folded.find(".dorvalin", name); at != std::string::npos;
+       at = folded.find(".dorvalin", at + 1))
+    if (at > name) names.push_back(folded.substr(0, at));
   return names;
 }
-
-}  // namespace
 
 struct CopyPool::Job {
   HandedFile file;

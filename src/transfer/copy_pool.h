@@ -28,6 +28,11 @@ constexpr int kDefaultCopyWorkers = 2;
 // The workers of a run: its Workers setting, the default for 0, never more than the cores.
 int CopyWorkersFor(const Engine& engine);
 
+// The names, case folded, that a new file `target` may write on a disk that ignores letter case:
+// its own, and each name whose set-aside name (".Dorvalin"+n) it could be. A file whose target
+// folds to one of a pending file's names waits for it.
+std::vector<std::string> TouchedNames(const std::string& target);
+
 struct HandedFile {
   std::string source, target;
   bool full = false;

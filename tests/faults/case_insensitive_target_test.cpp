@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <stdio.h>
 
+#include <thread>
+
 #include "app/process_runner.h"
 #include "support/seeded_bytes.h"
 #include "support/vfat_mount.h"
@@ -79,6 +81,7 @@ TEST_F(CaseInsensitiveTargetTest, SyncCopiesNoDuplicateBackIntoTheSource) {
 // both would go into one file on FAT. Each run has a disk of its own, read again after being
 // mounted anew: FUSE shows a file's old length for a while.
 TEST(CaseTwinsOnWorkers, TheSecondOfTwoWaitsForTheFirst) {
+  if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core: no second worker";
   const std::string source = MakeTempFolder("src");
   constexpr int kTwins = 12;
   for (int i = 0; i < kTwins; ++i) {

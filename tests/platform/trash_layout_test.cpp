@@ -127,8 +127,12 @@ void TrashAndCheck(const std::string& folder, const std::string& trash, const st
     const std::string inTrash = trash + "files/" + byPath[named + e.name];
     EXPECT_EQ(Kind(inTrash), e.kind) << e.name;
     EXPECT_FALSE(testing::Exists(folder + e.name)) << e.name;
-    if (e.kind == 'f') EXPECT_EQ(ReadFile(inTrash), "content of " + e.name);
-    if (e.kind == 'd') EXPECT_EQ(ReadFile(inTrash + "/inner/deep.txt"), "deep in " + e.name);
+    if (e.kind == 'f') {
+      EXPECT_EQ(ReadFile(inTrash), "content of " + e.name);
+    }
+    if (e.kind == 'd') {
+      EXPECT_EQ(ReadFile(inTrash + "/inner/deep.txt"), "deep in " + e.name);
+    }
   }
   EXPECT_EQ(trashed.size(), entries.size() + 1);
   if (links) {

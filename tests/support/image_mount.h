@@ -60,7 +60,7 @@ class ImageMount {
   bool Remount() {
     if (!m_mounted) return false;
     const bool fuse = m_fuse;
-    Unmount();
+    if (!Unmount()) return false;  // let go lazily: the old one may still be writing
     m_mounted = Attach(fuse);
     m_fuse = fuse && m_mounted;
     return m_mounted;
@@ -91,12 +91,22 @@ class ImageMount {
                 : Shell("mount -o loop " + Quoted(m_image) + " " + Quoted(m_folder));
   }
 
-  void Unmount() {
-    if (!m_mounted) return;
-    // A file system still in use a moment after a test is let go lazily.
-    if (!Shell((m_fuse ? "fusermount -u " : "umount ") + Quoted(m_folder)))
-      Shell("umount -l " + Quoted(m_folder));
+  // Returns whether the file system is gone, its FUSE driver included.
+  bool Unmount() {
+    if (!m_mounted) return true;
     m_mounted = false;
+    // A file system still in use a moment after a test is let go lazily.
+    if (!Shell((m_fuse ? "fusermount -u " : "umount ") + Quoted(m_folder))) {
+      Shell("umount -l " + Quoted(m_folder));
+      return false;
+    }
+    // fusermount returns before the driver has written the image and ended. "[f]usefat" finds
+    // the driver, not the shell that asks.
+    if (!m_fuse) return true;
+    const std::string driver = "[" + m_kind.fuse.substr(0, 1) + "]" + m_kind.fuse.substr(1);
+    for (int i = 0; i < 100 && Shell("pgrep -f -- " + Quoted(driver + ".*" + m_image)); ++i)
+      usleep(50000);
+    return true;
   }
 
   ImageKind m_kind;

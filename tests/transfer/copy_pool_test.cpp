@@ -41,6 +41,34 @@ std::vector<std::string> CopyInto(const std::string& src, const std::string& dst
   return ActionLines(t);
 }
 
+struct TouchCase {
+  const char* pending;  // the target of a file in hand
+  const char* next;     // the target of the next file decided
+  bool waits;           // whether the next file waits for the one in hand
+};
+
+// On a disk that ignores letter case the next file waits for one in hand that writes its name,
+// however that disk folds it, or the set-aside name its old content may go to.
+TEST(CopyWorkers, AFileWaitsForOneInHandThatMayWriteItsName) {
+  for (const TouchCase& c : {
+           TouchCase{"d/Photo.JPG", "d/photo.jpg", true},
+           TouchCase{"d/\xc3\x84pfel", "d/\xc3\xa4pfel", true},  // Äpfel, äpfel
+           TouchCase{"d/\xc4\xb1.txt", "d/I.txt", true},          // dotless ı, as exFAT folds it
+           TouchCase{"d/\xc3\xa9t\xc3\xa9", "d/e\xcc\x81te\xcc\x81", true},  // été, composed or not
+           TouchCase{"d/X.DORVALIN1", "d/x", true},
+           TouchCase{"d/x.Dorvalin1.Dorvalin2", "d/x.dorvalin1", true},
+           TouchCase{"d/x.Dorvalin1.Dorvalin2", "d/X", true},
+           TouchCase{"d/other", "d/x", false},
+           TouchCase{"d/.Dorvalin1", "d/", false},
+           TouchCase{"x.Dorvalin/y", "x", false},  // in a folder's name: no set-aside of x
+       }) {
+    const std::vector<std::string> pending = copier::TouchedNames(c.pending);
+    const std::string next = copier::TouchedNames(c.next).front();
+    EXPECT_EQ(std::count(pending.begin(), pending.end(), next) > 0, c.waits)
+        << c.pending << " / " << c.next;
+  }
+}
+
 TEST(CopyWorkers, StopFinishesAndReportsTheFilesInHandInScanOrder) {
   const std::string src = MakeSmallTree();
   TestEngine one;
